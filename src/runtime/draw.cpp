@@ -1,0 +1,213 @@
+#include "runtime/draw.h"
+
+#include <algorithm>
+
+#include "runtime/object.h"
+#include "runtime/world.h"
+
+namespace rt {
+
+ImageId ImageRegistry::id(std::string_view name) {
+    auto it = ids_.find(name);
+    if (it != ids_.end()) return it->second;
+    const auto id = static_cast<ImageId>(names_.size());
+    names_.emplace_back(name);
+    ids_.emplace(std::string(name), id);
+    return id;
+}
+
+const std::string& ImageRegistry::name(ImageId id) const {
+    static const std::string empty;
+    return id >= 0 && static_cast<std::size_t>(id) < names_.size() ? names_[static_cast<std::size_t>(id)] : empty;
+}
+
+void DrawList::sort() {
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+}
+
+Vec2 TextMetrics::measure(const std::string& utf8, float font_px, FontFace /*face*/, float wrap_width) const {
+    // Estimate: Latin glyphs about 0.55 em wide, wide (multi-byte) glyphs 1 em.
+    float line = 0.0f;
+    float widest = 0.0f;
+    int lines = 1;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        if (c == '\n') {
+            widest = std::max(widest, line);
+            line = 0.0f;
+            ++lines;
+            ++i;
+            continue;
+        }
+        const float w = (len == 1 ? 0.55f : 1.0f) * font_px;
+        if (wrap_width > 0.0f && line + w > wrap_width && line > 0.0f) {
+            widest = std::max(widest, line);
+            line = 0.0f;
+            ++lines;
+        }
+        line += w;
+        i += len;
+    }
+    widest = std::max(widest, line);
+    return {widest, lines * font_px * 1.25f};
+}
+
+Affine Camera::world_to_screen_matrix(IntSize screen) const {
+    const float ppu = static_cast<float>(screen.h) / (2.0f * (size > 0.0f ? size : 1.0f));
+    const Vec3 p = object() ? object()->world_position() : Vec3{};
+    Affine m{ppu, 0, 0, ppu, 0, 0};
+    m.tx = screen.w * 0.5f - p.x * ppu;
+    m.ty = screen.h * 0.5f - p.y * ppu;
+    return m;
+}
+
+Vec2 Camera::world_to_screen(Vec2 p, IntSize screen) const { return world_to_screen_matrix(screen).apply(p); }
+
+Vec2 Camera::screen_to_world(Vec2 s, IntSize screen) const {
+    return world_to_screen_matrix(screen).inverse().apply(s);
+}
+
+void Camera::expose(Exposed& out) const { out.add("size", size); }
+
+float Canvas::scale(IntSize screen) const {
+    const float sx = static_cast<float>(screen.w) / static_cast<float>(reference.w > 0 ? reference.w : 1);
+    const float sy = static_cast<float>(screen.h) / static_cast<float>(reference.h > 0 ? reference.h : 1);
+    return std::min(sx, sy);
+}
+
+Affine Canvas::to_screen_matrix(IntSize screen) const {
+    const float s = scale(screen);
+    return {s, 0, 0, s, screen.w * 0.5f, screen.h * 0.5f};
+}
+
+void Canvas::expose(Exposed& out) const { out.add("sorting_order", sorting_order); }
+
+void Material::enable_keyword(std::string_view k) {
+    if (!is_keyword_enabled(k)) keywords.emplace_back(k);
+}
+
+void Material::disable_keyword(std::string_view k) {
+    keywords.erase(std::remove(keywords.begin(), keywords.end(), k), keywords.end());
+}
+
+bool Material::is_keyword_enabled(std::string_view k) const {
+    return std::find(keywords.begin(), keywords.end(), k) != keywords.end();
+}
+
+void Material::set_color(std::string_view property, Color c) {
+    auto it = colors.find(property);
+    if (it != colors.end()) {
+        it->second = c;
+    } else {
+        colors.emplace(std::string(property), c);
+    }
+}
+
+Color Material::get_color(std::string_view property) const {
+    auto it = colors.find(property);
+    return it == colors.end() ? Color{1, 1, 1, 1} : it->second;
+}
+
+bool Material::has_color(std::string_view property) const { return colors.find(property) != colors.end(); }
+
+DrawCollector::DrawCollector(World& world, DrawList& out) : world_(world), out_(out), camera_(world.main_camera()) {}
+
+Affine DrawCollector::object_to_screen(const Object& obj) const {
+    if (canvas_ && canvas_obj_) {
+        const Affine in_canvas = canvas_obj_->world_matrix().inverse() * obj.world_matrix();
+        return canvas_->to_screen_matrix(out_.screen) * in_canvas;
+    }
+    if (camera_) return camera_->world_to_screen_matrix(out_.screen) * obj.world_matrix();
+    return obj.world_matrix();
+}
+
+DrawItem& DrawCollector::add(const Object& obj, DrawItem item, const Vec2 (&local_corners)[4], int order_in_world) {
+    const Affine m = object_to_screen(obj);
+    for (int i = 0; i < 4; ++i) item.quad[i] = flip(m.apply(local_corners[i]));
+    if (canvas_) {
+        item.layer = 1;
+        item.order = canvas_->sorting_order;
+        item.depth = 0.0f;
+    } else {
+        item.layer = 0;
+        item.order = order_in_world;
+        item.depth = obj.world_position().z;
+    }
+    if (!clips_.empty()) {
+        item.clipped = true;
+        item.clip = clips_.back();
+    }
+    item.seq = seq_++;
+    out_.items.push_back(std::move(item));
+    return out_.items.back();
+}
+
+DrawItem& DrawCollector::add_rect(const Object& obj, DrawItem item, Vec2 center, Vec2 size, int order_in_world) {
+    const float hw = size.x * 0.5f;
+    const float hh = size.y * 0.5f;
+    const Vec2 corners[4] = {{center.x - hw, center.y + hh},
+                             {center.x + hw, center.y + hh},
+                             {center.x + hw, center.y - hh},
+                             {center.x - hw, center.y - hh}};
+    return add(obj, std::move(item), corners, order_in_world);
+}
+
+void DrawCollector::push_clip(Rect r) {
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        const float x0 = std::max(o.x, r.x);
+        const float y0 = std::max(o.y, r.y);
+        const float x1 = std::min(o.x + o.w, r.x + r.w);
+        const float y1 = std::min(o.y + o.h, r.y + r.h);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(r);
+}
+
+void DrawCollector::pop_clip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+namespace {
+void walk(DrawCollector& dc, const Object& obj) {
+    if (!obj.active_in_hierarchy() || obj.destroying()) return;
+    const Canvas* saved_canvas = dc.canvas();
+    const Object* saved_canvas_obj = dc.canvas_object();
+    bool entered = false;
+    if (const Canvas* c = obj.get<Canvas>(); c && c->active_and_enabled()) {
+        dc.enter_canvas(c, &obj);
+        entered = true;
+    }
+    bool clipped = false;
+    for (std::size_t i = 0; i < obj.component_count(); ++i) {
+        const Component* c = obj.component(i);
+        if (!c->active_and_enabled()) continue;
+        c->collect_draw(dc);
+        Rect clip;
+        if (!clipped && c->clip_children(dc, clip)) {
+            dc.push_clip(clip);
+            clipped = true;
+        }
+    }
+    for (std::size_t i = 0; i < obj.child_count(); ++i) walk(dc, *obj.child(i));
+    if (clipped) dc.pop_clip();
+    if (entered) dc.enter_canvas(saved_canvas, saved_canvas_obj);
+}
+}  // namespace
+
+void build_draw_list(World& world, DrawList& out) {
+    out.items.clear();
+    out.screen = world.screen_size();
+    if (const Camera* cam = world.main_camera()) out.clear = cam->background;
+    DrawCollector dc(world, out);
+    walk(dc, *world.hidden_root());
+    out.sort();
+}
+
+}  // namespace rt

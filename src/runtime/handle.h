@@ -1,0 +1,57 @@
+// Weak references to scene objects and components.
+//
+// Every object and component carries a life token. A Handle keeps a weak
+// reference to that token next to the raw pointer; once the target has been
+// destroyed (at the end of the frame in which destroy was requested) the token
+// is gone and the handle reads as none. Hold Handles, never raw pointers, in
+// fields that outlive the current call.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace rt {
+
+class Lifetime {
+public:
+    Lifetime() : life_(std::make_shared<char>(0)) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    virtual ~Lifetime() = default;
+
+    std::weak_ptr<const void> life_token() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer
+    Handle(T* target) : ptr_(target) {  // NOLINT(google-explicit-constructor)
+        if (target) life_ = static_cast<const Lifetime*>(target)->life_token();
+    }
+    template <class U>
+    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}  // NOLINT
+
+    // The target, or nullptr once it has been destroyed.
+    T* get() const { return life_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
+
+    friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
+    friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<const void> life_;
+};
+
+}  // namespace rt

@@ -1,0 +1,96 @@
+// Touch, pointer and key input for one frame.
+//
+// Positions are screen pixels with the origin at the bottom-left and y up. With
+// no finger down the mouse acts as touch 0. The platform feeds raw events between
+// frames; begin_frame() ages the previous frame's phases first.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/math.h"
+
+namespace rt {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+const char* to_string(TouchPhase p);
+
+struct Touch {
+    int id = 0;
+    Vec2 position{};
+    Vec2 delta{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key {
+    None,
+    Up, Down, Left, Right,
+    W, A, S, D,
+    Q, E, Z, C,
+    Escape, Enter, Space, Backspace, Tab, F11,
+    Other,
+};
+const char* to_string(Key k);
+Key key_from_name(const std::string& name);  // "up", "escape", "w", ...; Key::None if unknown
+
+class Input {
+public:
+    // ---- platform side ----
+    void begin_frame();
+    void touch_down(int id, Vec2 pos);
+    void touch_move(int id, Vec2 pos);
+    void touch_up(int id, Vec2 pos);
+    void touch_cancel(int id);
+    void mouse_move(Vec2 pos);
+    void mouse_button(bool down, Vec2 pos);
+    void key_down(Key key);
+    void text_typed(const std::string& utf8);
+    // A drag of `length` pixels from `from` toward deg (0 = right, 90 = up,
+    // counter-clockwise), spread over `frames` frames of movement, then released.
+    void queue_swipe(Vec2 from, float deg, float length, int frames = 4);
+    // Keys that make a swipe (the game declares its mapping); swipes start at `centre`.
+    void map_key_to_swipe(Key key, float deg) { key_swipes_[key] = deg; }
+    void set_swipe_origin(Vec2 centre) { swipe_origin_ = centre; }
+    bool synthetic_busy() const { return !synthetic_.empty() || synthetic_down_; }
+
+    // ---- game side ----
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touch_count() const { return static_cast<int>(touches_.size()); }
+    const Touch* touch(int index) const;
+    const Touch* find_touch(int id) const;
+    Vec2 pointer_position() const { return pointer_; }
+    bool primary_down() const { return primary_down_; }
+    bool primary_pressed_this_frame() const { return primary_pressed_; }
+    bool primary_released_this_frame() const { return primary_released_; }
+    bool key_pressed(Key key) const;
+    const std::vector<Key>& keys_pressed() const { return keys_; }
+    const std::string& typed_text() const { return typed_; }
+
+private:
+    struct Pending {
+        enum Kind { Down, Move, Up } kind;
+        Vec2 pos;
+    };
+    void apply_mouse_as_touch();
+    void set_touch(int id, Vec2 pos, TouchPhase phase);
+    bool real_finger_down() const;
+
+    std::vector<Touch> touches_;
+    std::map<int, std::deque<Pending>> deferred_;  // events held for a later frame
+    std::deque<Pending> synthetic_;
+    bool synthetic_down_ = false;
+    Vec2 pointer_{};
+    bool mouse_down_ = false;
+    bool mouse_touch_active_ = false;
+    bool primary_down_ = false;
+    bool primary_pressed_ = false;
+    bool primary_released_ = false;
+    std::vector<Key> keys_;
+    std::string typed_;
+    std::map<Key, float> key_swipes_;
+    Vec2 swipe_origin_{414, 896};
+};
+
+}  // namespace rt

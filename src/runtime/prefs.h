@@ -1,0 +1,63 @@
+// The platform's key-value preference store: int, float and string values that
+// become durable only at save(). The SQLite store lives in the platform layer;
+// MemoryPrefs is its in-memory twin for tests and for a store that cannot open.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+enum class PrefKind { None = -1, Int = 0, Float = 1, String = 2 };
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual void set_int(const std::string& key, int value) = 0;
+    virtual void set_float(const std::string& key, float value) = 0;
+    virtual void set_string(const std::string& key, const std::string& value) = 0;
+    // The stored value, or def when the key is absent or holds another kind.
+    virtual int get_int(const std::string& key, int def = 0) const = 0;
+    virtual float get_float(const std::string& key, float def = 0.0f) const = 0;
+    virtual std::string get_string(const std::string& key, const std::string& def = "") const = 0;
+    virtual bool has_key(const std::string& key) const = 0;
+    virtual PrefKind kind_of(const std::string& key) const = 0;
+    virtual void delete_key(const std::string& key) = 0;
+    virtual void delete_all() = 0;
+    // Makes every change since the last save durable at once. False on failure
+    // (the changes stay pending and the next save tries again).
+    virtual bool save() = 0;
+    // Every key present, in key order (tests and tools).
+    virtual std::vector<std::string> keys() const = 0;
+};
+
+class MemoryPrefs : public PreferenceStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    void set_int(const std::string& key, int value) override { values_[key] = value; }
+    void set_float(const std::string& key, float value) override { values_[key] = value; }
+    void set_string(const std::string& key, const std::string& value) override { values_[key] = value; }
+    int get_int(const std::string& key, int def = 0) const override;
+    float get_float(const std::string& key, float def = 0.0f) const override;
+    std::string get_string(const std::string& key, const std::string& def = "") const override;
+    bool has_key(const std::string& key) const override { return values_.count(key) != 0; }
+    PrefKind kind_of(const std::string& key) const override;
+    void delete_key(const std::string& key) override { values_.erase(key); }
+    void delete_all() override { values_.clear(); }
+    bool save() override {
+        ++saves_;
+        return true;
+    }
+    std::vector<std::string> keys() const override;
+    int save_count() const { return saves_; }
+
+private:
+    std::map<std::string, Value> values_;
+    int saves_ = 0;
+};
+
+}  // namespace rt

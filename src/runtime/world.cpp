@@ -1,0 +1,222 @@
+#include "runtime/world.h"
+
+#include <algorithm>
+
+#include "runtime/audio.h"
+#include "runtime/video.h"
+
+namespace rt {
+
+
+World::World()
+    : root_(new Object(this, "")), null_audio_(std::make_unique<AudioDevice>()),
+      videos_(std::make_unique<VideoLibrary>()) {
+    audio_ = null_audio_.get();
+}
+
+World::~World() {
+    // Orderly teardown: every component hears on_destroy once.
+    for (Object* r : roots()) r->persistent_ = false;
+    for (Object* r : roots()) destroy(r);
+    run_destroys();
+}
+
+void World::set_audio(AudioDevice* audio) { audio_ = audio ? audio : null_audio_.get(); }
+
+VideoLibrary& World::videos() { return *videos_; }
+
+Object* World::create(std::string name, Object* parent) {
+    Object* target = parent ? parent : root_.get();
+    std::unique_ptr<Object> obj(new Object(this, std::move(name)));
+    Object* raw = obj.get();
+    raw->parent_ = target;
+    raw->active_in_hierarchy_ = target->active_in_hierarchy_;
+    target->children_.push_back(std::move(obj));
+    return raw;
+}
+
+void World::destroy(Object* obj) {
+    if (!obj || obj == root_.get() || obj->destroying_) return;
+    obj->destroying_ = true;
+    doomed_objects_.emplace_back(obj);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    doomed_components_.emplace_back(c);
+}
+
+Object* World::find(std::string_view path) const { return root_->find(path); }
+
+std::vector<Object*> World::roots() const { return root_->children(); }
+
+std::size_t World::object_count() const {
+    std::size_t n = 0;
+    std::vector<const Object*> stack{root_.get()};
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        n += o->child_count();
+        for (std::size_t i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
+    }
+    return n;
+}
+
+void World::register_component(Component* c) {
+    c->serial_ = next_serial_++;
+    c->group_ = c->step_group();
+    incoming_.push_back(c);
+}
+
+Camera* World::main_camera() const {
+    std::vector<Camera*> cams;
+    root_->get_all_in_children<Camera>(cams, false);
+    Camera* best = nullptr;
+    for (Camera* c : cams) {
+        if (!c->active_and_enabled()) continue;
+        if (!best || c->depth_order < best->depth_order) best = c;
+    }
+    return best;
+}
+
+void World::merge_incoming() {
+    // Step order: by group, then creation.
+    auto before = [](const Component* a, const Component* b) {
+        return a->group_ != b->group_ ? a->group_ < b->group_ : a->serial_ < b->serial_;
+    };
+    for (Component* c : incoming_) ordered_.insert(std::upper_bound(ordered_.begin(), ordered_.end(), c, before), c);
+    incoming_.clear();
+}
+
+void World::run_starts() {
+    merge_incoming();
+    // Start everything that is active and has not started. A start may attach
+    // more components; those start in the same pass.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (std::size_t i = 0; i < ordered_.size(); ++i) {
+            Component* c = ordered_[i];
+            if (!c || c->started_ || !c->active_and_enabled()) continue;
+            c->started_ = true;
+            c->on_start();
+        }
+        if (!incoming_.empty()) {
+            merge_incoming();
+            again = true;
+        }
+    }
+}
+
+void World::step(float dt) {
+    stepping_ = true;
+    time_.delta = dt;
+    time_.game_time += dt;
+    if (!real_time_external_) time_.real_time = time_.game_time;
+    ++time_.frame;
+    clock_.advance(dt);
+
+    scenes_.process(*this);
+    run_starts();
+
+    // Components attached during the steps land in incoming_ and step from the
+    // next frame on; the ordered list itself does not change while we walk it.
+    const std::size_t n = ordered_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = ordered_[i];
+        if (c && c->started_ && c->active_and_enabled()) c->on_step(dt);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = ordered_[i];
+        if (c && c->started_ && c->active_and_enabled()) c->on_late_step(dt);
+    }
+    run_destroys();
+    stepping_ = false;
+}
+
+void World::notify_pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    audio_->suspend_all(paused);
+    const std::size_t n = ordered_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = ordered_[i];
+        if (c && c->active_and_enabled()) c->on_app_pause(paused);
+    }
+}
+
+void World::finalize_object(Object* obj) {
+    // Children first, then this object's components.
+    for (std::size_t i = 0; i < obj->children_.size(); ++i) finalize_object(obj->children_[i].get());
+    for (auto& c : obj->components_) {
+        c->destroying_ = true;
+        if (c->destroy_sent_) continue;
+        c->destroy_sent_ = true;
+        if (c->enable_sent_) {
+            c->enable_sent_ = false;
+            c->on_disable();
+        }
+        c->on_destroy();
+    }
+}
+
+void World::run_destroys() {
+    // Callbacks may destroy more; loop until nothing is left.
+    while (!doomed_objects_.empty() || !doomed_components_.empty()) {
+        auto comps = std::move(doomed_components_);
+        doomed_components_.clear();
+        for (auto& h : comps) {
+            Component* c = h.get();
+            if (!c) continue;
+            Object* owner = c->object_;
+            if (c->destroy_sent_) continue;
+            c->destroy_sent_ = true;
+            if (c->enable_sent_) {
+                c->enable_sent_ = false;
+                c->on_disable();
+            }
+            c->on_destroy();
+            std::replace(ordered_.begin(), ordered_.end(), c, static_cast<Component*>(nullptr));
+            incoming_.erase(std::remove(incoming_.begin(), incoming_.end(), c), incoming_.end());
+            auto& list = owner->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        auto objs = std::move(doomed_objects_);
+        doomed_objects_.clear();
+        for (auto& h : objs) {
+            Object* o = h.get();
+            if (!o) continue;
+            finalize_object(o);
+        }
+        for (auto& h : objs) {
+            Object* o = h.get();
+            if (!o) continue;
+            // Forget every component of the subtree before freeing it.
+            std::vector<Component*> gone;
+            std::vector<Object*> stack{o};
+            while (!stack.empty()) {
+                Object* x = stack.back();
+                stack.pop_back();
+                for (auto& c : x->components_) gone.push_back(c.get());
+                for (auto& ch : x->children_) stack.push_back(ch.get());
+            }
+            std::sort(gone.begin(), gone.end());
+            auto dead = [&gone](Component* c) { return c && std::binary_search(gone.begin(), gone.end(), c); };
+            std::replace_if(ordered_.begin(), ordered_.end(), dead, static_cast<Component*>(nullptr));
+            incoming_.erase(std::remove_if(incoming_.begin(), incoming_.end(), dead), incoming_.end());
+            auto owned = o->detach_from_parent();
+            owned.reset();
+        }
+    }
+    ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), static_cast<Component*>(nullptr)), ordered_.end());
+}
+
+void World::destroy_all_scene_objects() {
+    for (Object* r : roots()) {
+        if (!r->persistent_) destroy(r);
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,117 @@
+// The world: the scene tree, the frame loop and the services a game reaches.
+//
+// One frame, step(dt):
+//   1. pending scene loads are carried out (old scene destroyed, new one built)
+//   2. on_start for every component that has not started and is now active
+//   3. on_step for every active component, by step group, then creation order
+//   4. on_late_step likewise
+//   5. deferred destruction: on_destroy, then the objects are freed
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/clock.h"
+#include "runtime/device.h"
+#include "runtime/draw.h"
+#include "runtime/input.h"
+#include "runtime/object.h"
+#include "runtime/prefs.h"
+#include "runtime/scene.h"
+#include "runtime/time.h"
+
+namespace rt {
+
+class AudioDevice;
+class VideoLibrary;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects ----
+    // A new object under parent, or a new scene root when parent is nullptr.
+    Object* create(std::string name, Object* parent = nullptr);
+    void destroy(Object* obj);
+    void destroy(Component* component);
+    // A scene root by name, or a path from a root ("Canvas/Board/Cell12").
+    Object* find(std::string_view path) const;
+    std::vector<Object*> roots() const;
+    std::size_t object_count() const;
+
+    // ---- the frame ----
+    void step(float dt);
+    const Time& time() const { return time_; }
+    // Front ends with a real clock report real time; headless leaves it equal to game time.
+    void set_real_time(double seconds) { time_.real_time = seconds; real_time_external_ = true; }
+    // The application's pause and resume notice, delivered to every active component.
+    void notify_pause(bool paused);
+    bool paused() const { return paused_; }
+
+    // ---- services ----
+    Input& input() { return input_; }
+    DeviceClock& clock() { return clock_; }
+    Device& device() { return *device_; }
+    void set_device(Device* device) { device_ = device ? device : &default_device_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    void set_prefs(PreferenceStore* prefs) { prefs_ = prefs ? prefs : &default_prefs_; }
+    AudioDevice& audio() { return *audio_; }
+    void set_audio(AudioDevice* audio);
+    TemplateRegistry& templates() { return templates_; }
+    Object* instantiate(const std::string& template_name, Object* parent) {
+        return templates_.instantiate(*this, template_name, parent);
+    }
+    SceneManager& scenes() { return scenes_; }
+    ImageRegistry& images() { return images_; }
+    const TextMetrics& text_metrics() const { return *metrics_; }
+    void set_text_metrics(const TextMetrics* m) { metrics_ = m ? m : &default_metrics_; }
+    VideoLibrary& videos();
+    IntSize screen_size() const { return device_->screen_size(); }
+    Camera* main_camera() const;
+
+    // Internal, for the tree walk of scenes and the draw list.
+    Object* hidden_root() const { return root_.get(); }
+    void register_component(Component* c);
+    void destroy_all_scene_objects();  // every root that is not persistent
+    void flush_destroys() { run_destroys(); }
+
+private:
+    void merge_incoming();
+    void run_starts();
+    void run_destroys();
+    void finalize_object(Object* obj);
+
+    std::unique_ptr<Object> root_;
+    std::vector<Component*> ordered_;   // started-or-not components by (group, serial)
+    std::vector<Component*> incoming_;  // attached since the last merge
+    std::vector<Handle<Object>> doomed_objects_;
+    std::vector<Handle<Component>> doomed_components_;
+    std::uint64_t next_serial_ = 1;
+    Time time_{};
+    bool real_time_external_ = false;
+    bool paused_ = false;
+    bool stepping_ = false;
+
+    Input input_;
+    DeviceClock clock_;
+    Device default_device_;
+    Device* device_ = &default_device_;
+    MemoryPrefs default_prefs_;
+    PreferenceStore* prefs_ = &default_prefs_;
+    std::unique_ptr<AudioDevice> null_audio_;
+    AudioDevice* audio_ = nullptr;
+    TemplateRegistry templates_;
+    SceneManager scenes_;
+    ImageRegistry images_;
+    TextMetrics default_metrics_;
+    const TextMetrics* metrics_ = &default_metrics_;
+    std::unique_ptr<VideoLibrary> videos_;
+};
+
+}  // namespace rt

@@ -14,7 +14,7 @@ namespace rt {
 World* Component::world() const { return object_ ? object_->world() : nullptr; }
 
 bool Component::active_and_enabled() const {
-    return enabled_ && !destroying_ && object_ && object_->active_in_hierarchy();
+    return enabled_ && !destroying_ && object_ && !object_->destroying() && object_->active_in_hierarchy();
 }
 
 void Component::set_enabled(bool enabled) {

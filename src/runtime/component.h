@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/handle.h"
+#include "runtime/math.h"
 
 namespace rt {
 
@@ -73,9 +74,14 @@ public:
     virtual void collect_draw(DrawCollector& /*out*/) const {}
     // A component that clips its object's subtree (scroll views) returns true and
     // the clip rectangle in draw-item pixels (y down).
-    virtual bool clip_children(const DrawCollector& /*in*/, struct Rect& /*out*/) const { return false; }
+    virtual bool clip_children(const DrawCollector& /*in*/, Rect& /*out*/) const { return false; }
     // State shown by the automation driver's dump.
     virtual void expose(Exposed& /*out*/) const {}
+    // Animated properties: components with a colour or an image (sprites, UI
+    // images, texts) expose them so that animation clips can drive them.
+    virtual bool anim_color(Color& /*out*/) const { return false; }
+    virtual void set_anim_color(const Color& /*c*/) {}
+    virtual void set_anim_image(const std::string& /*name*/) {}
     // A readable type name for dumps (demangled class name by default).
     virtual std::string type_name() const;
 

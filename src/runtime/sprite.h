@@ -26,6 +26,12 @@ public:
 
     void collect_draw(DrawCollector& out) const override;
     void expose(Exposed& out) const override;
+    bool anim_color(Color& out) const override {
+        out = color;
+        return true;
+    }
+    void set_anim_color(const Color& c) override { color = c; }
+    void set_anim_image(const std::string& name) override { set_image(name); }
 
 private:
     std::string image_;

@@ -37,7 +37,14 @@ Object* World::create(std::string name, Object* parent) {
 
 void World::destroy(Object* obj) {
     if (!obj || obj == root_.get() || obj->destroying_) return;
-    obj->destroying_ = true;
+    // The whole subtree stops stepping and drawing now; it is freed at frame end.
+    std::vector<Object*> stack{obj};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
     doomed_objects_.emplace_back(obj);
 }
 

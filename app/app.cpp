@@ -1,0 +1,188 @@
+#include "app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/driver.h"
+#include "app/game_setup.h"
+#include "data/save_data_control.h"
+#include "platform/paths.h"
+#include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sqlite_prefs.h"
+#include "runtime/world.h"
+
+namespace app {
+
+namespace {
+
+// Opens the save store; a store that cannot be used leaves the game on an
+// in-memory store, and the player is told.
+std::unique_ptr<rt::PreferenceStore> open_store(const Options& o, StoreStatus& status) {
+    const std::string path = o.save_path.empty() ? rt::default_save_path() : o.save_path;
+    rt::PrefsOpenReport report;
+    auto store = rt::SqlitePrefs::open(path, report);
+    status.path = path;
+    if (report.moved_aside) {
+        status.notice = "Your save file could not be read. It was kept as " + report.moved_to +
+                        " and a new one was started.";
+    }
+    if (!store) {
+        status.usable = false;
+        status.notice = "The save file " + path + " cannot be opened (" + report.message +
+                        "). Progress in this session will not be kept.";
+        std::cerr << "quillory: " << status.notice << "\n";
+        auto memory = std::make_unique<rt::MemoryPrefs>();
+        SaveDataControl::SetStore(memory.get(), SaveDataControl::eSTORE_STATE::Unusable);
+        return memory;
+    }
+    SaveDataControl::SetStore(store.get(), report.moved_aside ? SaveDataControl::eSTORE_STATE::Recovered
+                                                              : SaveDataControl::eSTORE_STATE::Ready);
+    return store;
+}
+
+void map_keys(rt::Input& input) {
+    // Each arrow swipes toward the wall 45 degrees counter-clockwise of it; the
+    // corner letters swipe straight at the wall in their corner.
+    const struct {
+        rt::Key keys[3];
+        float deg;
+    } map[] = {
+        {{rt::Key::Right, rt::Key::D, rt::Key::E}, 45.0f},
+        {{rt::Key::Up, rt::Key::W, rt::Key::Q}, 135.0f},
+        {{rt::Key::Left, rt::Key::A, rt::Key::Z}, 225.0f},
+        {{rt::Key::Down, rt::Key::S, rt::Key::C}, 315.0f},
+    };
+    for (const auto& m : map) {
+        for (rt::Key k : m.keys) input.map_key_to_swipe(k, m.deg);
+    }
+}
+
+std::unique_ptr<std::istream> open_script(const std::string& script, std::string& error) {
+    if (script.empty()) return nullptr;
+    if (script == "-") return std::make_unique<std::istream>(std::cin.rdbuf());
+    auto f = std::make_unique<std::ifstream>(script);
+    if (!*f) {
+        error = "cannot read script '" + script + "'";
+        return nullptr;
+    }
+    return f;
+}
+
+}  // namespace
+
+int run(const Options& o) {
+    std::string error;
+    auto script = open_script(o.script, error);
+    if (!error.empty()) {
+        std::cerr << "quillory: " << error << "\n";
+        return 2;
+    }
+
+    // The platform outlives the world: components reach the store, the audio
+    // device and the window until the world's last on_destroy. Declared first,
+    // they are destroyed last.
+    StoreStatus store_status;
+    std::unique_ptr<rt::PreferenceStore> store = open_store(o, store_status);
+    rt::SdlTextMetrics metrics;
+    std::unique_ptr<rt::SdlAudioDevice> audio;
+    std::unique_ptr<rt::SdlWindow> window;
+    std::unique_ptr<rt::OffscreenRenderer> offscreen;
+    std::unique_ptr<rt::SdlDevice> device;
+    auto world_owner = std::make_unique<rt::World>();
+    rt::World& world = *world_owner;
+    world.set_prefs(store.get());
+    world.set_text_metrics(&metrics);
+
+    if (o.headless) {
+        offscreen = std::make_unique<rt::OffscreenRenderer>(world.images());
+        device = std::make_unique<rt::SdlDevice>(nullptr, o.size);
+    } else {
+        try {
+            window = std::make_unique<rt::SdlWindow>(world.images());
+        } catch (const std::exception& e) {
+            std::cerr << "quillory: cannot open a window: " << e.what()
+                      << "\n(use --headless to run without a display)\n";
+            SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
+            return 1;
+        }
+        window->set_pause_callback([&world](bool paused) { world.notify_pause(paused); });
+        device = std::make_unique<rt::SdlDevice>(window.get());
+        audio = std::make_unique<rt::SdlAudioDevice>();
+        world.set_audio(audio.get());
+    }
+    world.set_device(device.get());
+    map_keys(world.input());
+
+    GameSetup setup{o, store_status};
+    setup_game(world, setup);
+
+    rt::Renderer* renderer = window ? static_cast<rt::Renderer*>(window.get()) : offscreen.get();
+    rt::DrawList list;
+    auto screenshot = [&world, &list, renderer](const std::string& path, std::string& err) {
+        rt::build_draw_list(world, list);
+        return renderer->save_png(list, path, err);
+    };
+    std::unique_ptr<AutomationDriver> driver;
+    if (script) {
+        driver = std::make_unique<AutomationDriver>(world, *script, std::cout, screenshot);
+        add_game_commands(world, *driver);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    auto last = started;
+    constexpr auto kFrame = std::chrono::microseconds(1000000 / rt::kFramesPerSecond);
+    int idle_frames = 0;
+
+    for (;;) {
+        const auto frame_start = Clock::now();
+        world.input().begin_frame();
+        if (window && !window->pump(world.input())) break;
+        if (world.device().quit_requested()) break;
+        const rt::IntSize screen = world.screen_size();
+        world.input().set_swipe_origin({screen.w * 0.5f, screen.h * 0.5f});
+        if (driver && !driver->prepare_frame()) break;
+
+        float dt = rt::kFrameSeconds;
+        if (!o.headless) {
+            dt = std::chrono::duration<float>(frame_start - last).count();
+            dt = dt <= 0.0f ? rt::kFrameSeconds : (dt > 0.1f ? 0.1f : dt);
+            world.set_real_time(std::chrono::duration<double>(frame_start - started).count());
+        }
+        last = frame_start;
+
+        // A paused application (minimised, hidden) does not run its frames.
+        if (window && world.paused() && !driver) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        world.step(dt);
+        if (driver) driver->frame_done();
+
+        if (window) {
+            rt::build_draw_list(world, list);
+            window->present(list);
+            const auto spent = Clock::now() - frame_start;
+            if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
+        } else if (!driver && ++idle_frames >= rt::kFramesPerSecond) {
+            break;  // headless without a script: one second of game time
+        }
+    }
+    world.prefs().save();
+    driver.reset();
+    world_owner.reset();
+    // The store goes with this function; nothing may reach it afterwards.
+    SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
+    return 0;
+}
+
+}  // namespace app

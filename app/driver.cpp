@@ -1,0 +1,242 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+std::vector<std::string> split(const std::string& line) {
+    std::istringstream ss(line);
+    std::vector<std::string> words;
+    std::string w;
+    while (ss >> w) words.push_back(w);
+    return words;
+}
+
+double number(const std::vector<std::string>& args, std::size_t i, const char* what) {
+    if (i >= args.size()) throw AutomationDriver::CommandError(std::string("missing ") + what);
+    const std::string& s = args[i];
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) {
+        throw AutomationDriver::CommandError(std::string("bad ") + what + " '" + s + "'");
+    }
+    return v;
+}
+
+Json exposed_to_json(const rt::Exposed& e) {
+    Json j = Json::object();
+    for (const auto& [k, v] : e.fields()) {
+        std::visit([&j, &k](const auto& x) { j[k] = x; }, v);
+    }
+    return j;
+}
+}  // namespace
+
+AutomationDriver::AutomationDriver(rt::World& world, std::istream& in, std::ostream& out, ScreenshotFn screenshot)
+    : world_(world), in_(in), out_(out), screenshot_(std::move(screenshot)) {}
+
+void AutomationDriver::emit(const Json& j) { out_ << j.dump() << '\n' << std::flush; }
+
+rt::Vec2 AutomationDriver::screen_point_of(rt::World& world, const rt::Object& obj) {
+    const rt::IntSize screen = world.screen_size();
+    for (const rt::Object* p = &obj; p; p = p->parent()) {
+        if (const auto* canvas = p->get<rt::Canvas>()) {
+            const rt::Affine in_canvas = p->world_matrix().inverse() * obj.world_matrix();
+            return (canvas->to_screen_matrix(screen) * in_canvas).apply({0, 0});
+        }
+    }
+    if (const rt::Camera* cam = world.main_camera()) return cam->world_to_screen(obj.world_position().xy(), screen);
+    return obj.world_position().xy();
+}
+
+Json AutomationDriver::dump(const rt::Object& obj) {
+    Json j;
+    j["name"] = obj.name();
+    j["active"] = obj.active_self();
+    const rt::Vec3 p = obj.local_position();
+    j["position"] = {p.x, p.y, p.z};
+    if (obj.local_rotation() != 0.0f) j["rotation"] = obj.local_rotation();
+    const rt::Vec3 s = obj.local_scale();
+    if (s.x != 1.0f || s.y != 1.0f) j["scale"] = {s.x, s.y};
+    Json comps = Json::array();
+    for (std::size_t i = 0; i < obj.component_count(); ++i) {
+        const rt::Component* c = obj.component(i);
+        if (c->destroying()) continue;
+        rt::Exposed e;
+        c->expose(e);
+        Json cj = exposed_to_json(e);
+        cj["type"] = c->type_name();
+        if (!c->enabled()) cj["enabled"] = false;
+        comps.push_back(std::move(cj));
+    }
+    if (!comps.empty()) j["components"] = std::move(comps);
+    Json kids = Json::array();
+    for (std::size_t i = 0; i < obj.child_count(); ++i) {
+        if (!obj.child(i)->destroying()) kids.push_back(dump(*obj.child(i)));
+    }
+    if (!kids.empty()) j["children"] = std::move(kids);
+    return j;
+}
+
+Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::string>& args, bool& waits) {
+    waits = false;
+    Json r = Json::object();
+    rt::Input& input = world_.input();
+    const rt::IntSize screen = world_.screen_size();
+    auto wait_frames = [&](int n, std::function<Json()> reply = {}) {
+        waits = true;
+        pending_frames_ = n;
+        pending_reply_ = std::move(reply);
+    };
+
+    if (cmd == "frames") {
+        const double n = number(args, 0, "frame count");
+        if (n < 0 || n > 1e7 || n != std::floor(n)) throw CommandError("frames wants a whole number");
+        if (n == 0) return r;
+        wait_frames(static_cast<int>(n));
+    } else if (cmd == "touch") {
+        if (args.empty()) throw CommandError("touch wants down, move or up");
+        const std::string& what = args[0];
+        if (what == "down" || what == "move") {
+            const rt::Vec2 pos{static_cast<float>(number(args, 1, "x")), static_cast<float>(number(args, 2, "y"))};
+            if (what == "down") {
+                input.mouse_button(true, pos);
+            } else {
+                input.mouse_move(pos);
+            }
+        } else if (what == "up") {
+            input.mouse_button(false, input.pointer_position());
+        } else {
+            throw CommandError("touch wants down, move or up");
+        }
+        wait_frames(1);
+    } else if (cmd == "swipe") {
+        const double deg = number(args, 0, "direction");
+        const double px = args.size() > 1 ? number(args, 1, "length") : 200.0;
+        if (px <= 0 || px > 100000) throw CommandError("swipe length must be positive");
+        constexpr int kMoveFrames = 4;
+        const rt::Vec2 centre{screen.w * 0.5f, screen.h * 0.5f};
+        input.queue_swipe(centre, static_cast<float>(deg), static_cast<float>(px), kMoveFrames);
+        // Down, the moves and the release each take a frame, and the frame of this command.
+        wait_frames(kMoveFrames + 3);
+    } else if (cmd == "tap") {
+        if (args.empty()) throw CommandError("tap wants an object path");
+        rt::Object* obj = world_.find(args[0]);
+        if (!obj) throw CommandError("no object at '" + args[0] + "'");
+        if (!obj->active_in_hierarchy()) throw CommandError("'" + args[0] + "' is not active");
+        const rt::Vec2 p = screen_point_of(world_, *obj);
+        input.mouse_button(true, p);
+        actions_.push_back([&input, p] { input.mouse_button(false, p); });
+        wait_frames(2);
+        r["x"] = p.x;
+        r["y"] = p.y;
+        const Json where = r;
+        pending_reply_ = [where] { return where; };
+    } else if (cmd == "key") {
+        if (args.empty()) throw CommandError("key wants a key name");
+        const rt::Key k = rt::key_from_name(args[0]);
+        if (k == rt::Key::None) throw CommandError("unknown key '" + args[0] + "'");
+        input.key_down(k);
+        // A key that makes a swipe needs the swipe's frames too.
+        wait_frames(input.synthetic_busy() ? 7 : 1);
+    } else if (cmd == "clock") {
+        if (args.empty()) throw CommandError("clock wants YYYY-MM-DDTHH:MM:SS");
+        const auto t = rt::DateTime::parse_iso(args[0]);
+        if (!t) throw CommandError("bad time '" + args[0] + "'");
+        world_.clock().set(*t);
+        r["now"] = world_.clock().now().iso();
+    } else if (cmd == "dump") {
+        if (args.empty()) {
+            Json roots = Json::array();
+            for (rt::Object* o : world_.roots()) {
+                if (!o->destroying()) roots.push_back(dump(*o));
+            }
+            r["tree"] = std::move(roots);
+        } else {
+            rt::Object* obj = world_.find(args[0]);
+            if (!obj) throw CommandError("no object at '" + args[0] + "'");
+            r["tree"] = dump(*obj);
+        }
+    } else if (cmd == "screenshot") {
+        if (args.empty()) throw CommandError("screenshot wants a file name");
+        std::string err;
+        if (!screenshot_ || !screenshot_(args[0], err)) throw CommandError(err.empty() ? "screenshot failed" : err);
+        r["path"] = args[0];
+    } else if (cmd == "quit") {
+        finished_ = true;
+    } else if (auto it = handlers_.find(cmd); it != handlers_.end()) {
+        Json extra = it->second(args);
+        if (extra.is_object()) r.update(extra);
+    } else if (auto dt = deferred_handlers_.find(cmd); dt != deferred_handlers_.end()) {
+        Deferred d = dt->second(args);
+        wait_frames(std::max(d.frames, 1), std::move(d.reply));
+    } else {
+        throw CommandError("unknown command '" + cmd + "'");
+    }
+    return r;
+}
+
+Json AutomationDriver::run_line(const std::string& line) {
+    const auto words = split(line);
+    if (words.empty() || words[0][0] == '#') return Json();
+    const std::string cmd = words[0];
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    Json answer;
+    try {
+        bool waits = false;
+        Json r = execute(cmd, args, waits);
+        if (waits) {
+            pending_cmd_ = cmd;
+            return Json();
+        }
+        answer = {{"cmd", cmd}, {"ok", true}};
+        answer.update(r);
+    } catch (const CommandError& e) {
+        answer = {{"cmd", cmd}, {"ok", false}, {"error", e.what()}};
+    } catch (const std::exception& e) {
+        answer = {{"cmd", cmd}, {"ok", false}, {"error", std::string("failed: ") + e.what()}};
+    }
+    return answer;
+}
+
+bool AutomationDriver::prepare_frame() {
+    if (pending_frames_ > 0) {
+        if (!actions_.empty()) {
+            auto act = std::move(actions_.front());
+            actions_.erase(actions_.begin());
+            act();
+        }
+        return true;
+    }
+    std::string line;
+    while (!finished_ && std::getline(in_, line)) {
+        Json answer = run_line(line);
+        if (pending_frames_ > 0) return true;
+        if (!answer.is_null()) emit(answer);
+    }
+    finished_ = true;
+    return false;
+}
+
+void AutomationDriver::frame_done() {
+    if (pending_frames_ <= 0) return;
+    if (--pending_frames_ > 0) return;
+    Json answer = {{"cmd", pending_cmd_}, {"ok", true}, {"frame", world_.time().frame}};
+    if (pending_reply_) {
+        try {
+            Json extra = pending_reply_();
+            if (extra.is_object()) answer.update(extra);
+        } catch (const std::exception& e) {
+            answer["ok"] = false;
+            answer["error"] = e.what();
+        }
+    }
+    pending_reply_ = {};
+    actions_.clear();
+    emit(answer);
+}
+
+}  // namespace app

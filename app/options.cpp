@@ -1,0 +1,140 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool parse_uint(const std::string& s, std::uint64_t max, std::uint64_t& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out <= max;
+}
+
+bool parse_size(const std::string& s, rt::IntSize& out) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t w = 0;
+    std::uint64_t h = 0;
+    if (!parse_uint(s.substr(0, x), 16384, w) || !parse_uint(s.substr(x + 1), 16384, h)) return false;
+    if (w < 16 || h < 16) return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+bool parse_stage(const std::string& s, StageChoice& out) {
+    std::string spec = s;
+    std::string diff = "normal";
+    if (const auto colon = s.find(':'); colon != std::string::npos) {
+        spec = s.substr(0, colon);
+        diff = s.substr(colon + 1);
+    }
+    if (spec.size() != 3 || spec[1] != '-' || spec[0] < '1' || spec[0] > '5' || spec[2] < '1' || spec[2] > '5') {
+        return false;
+    }
+    out.stage = spec[0] - '0';
+    out.substage = spec[2] - '0';
+    if (diff == "easy") {
+        out.difficulty = 0;
+    } else if (diff == "normal") {
+        out.difficulty = 1;
+    } else if (diff == "hard") {
+        out.difficulty = 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string usage() {
+    return "Usage: quillory [options]\n"
+           "  --headless          run without a window or sound (screen 828x1792 unless --size)\n"
+           "  --size WxH          the headless screen in pixels\n"
+           "  --save PATH         the save file (default: the user's data folder)\n"
+           "  --seed N            seed the game's random numbers\n"
+           "  --script FILE       run automation commands from FILE ('-' for standard input)\n"
+           "  --lang CODE         play in ja, en, es, ko, zh-Hans or zh-Hant instead of the device's language\n"
+           "  --stage S-U[:D]     open stage S, substage U (1..5) directly; D is easy, normal (default) or hard\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            if (!parse_size(v, o.size)) {
+                r.error = "--size wants WIDTHxHEIGHT in pixels (16..16384), got '" + v + "'";
+                return r;
+            }
+            o.size_given = true;
+        } else if (a == "--save") {
+            if (!value(o.save_path)) return r;
+            if (o.save_path.empty()) {
+                r.error = "--save needs a file path";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            std::uint64_t n = 0;
+            if (!parse_uint(v, 0xffffffffu, n)) {
+                r.error = "--seed wants a whole number from 0 to 4294967295, got '" + v + "'";
+                return r;
+            }
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+            if (o.script.empty()) {
+                r.error = "--script needs a file path or -";
+                return r;
+            }
+        } else if (a == "--lang") {
+            if (!value(v)) return r;
+            static const char* const kCodes[] = {"ja", "en", "es", "ko", "zh-Hans", "zh-Hant"};
+            bool known = false;
+            for (const char* c : kCodes) known = known || v == c;
+            if (!known) {
+                r.error = "--lang wants one of ja, en, es, ko, zh-Hans, zh-Hant; got '" + v + "'";
+                return r;
+            }
+            o.lang = v;
+        } else if (a == "--stage") {
+            if (!value(v)) return r;
+            StageChoice choice;
+            if (!parse_stage(v, choice)) {
+                r.error = "--stage wants S-U with S and U from 1 to 5, optionally :easy, :normal or :hard; got '" + v +
+                          "'";
+                return r;
+            }
+            o.stage = choice;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (o.size_given && !o.headless) {
+        r.error = "--size applies to --headless only (the window can be resized)";
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// The command line of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/math.h"
+
+namespace app {
+
+// A substage picked on the command line: stage 1..5, substage 1..5, difficulty
+// 0 Easy, 1 Normal, 2 Hard.
+struct StageChoice {
+    int stage = 1;
+    int substage = 1;
+    int difficulty = 1;
+};
+
+struct Options {
+    bool headless = false;
+    rt::IntSize size{828, 1792};
+    bool size_given = false;
+    std::string save_path;  // empty: the user's data folder
+    std::optional<std::uint32_t> seed;
+    std::string script;  // "-" for standard input
+    std::optional<StageChoice> stage;
+    std::string lang;  // empty: the device's language
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was good
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#include "data/save_data_control.h"
+
+#include "runtime/prefs.h"
+
+rt::PreferenceStore* SaveDataControl::store_ = nullptr;
+SaveDataControl::eSTORE_STATE SaveDataControl::state_ = SaveDataControl::eSTORE_STATE::None;
+int SaveDataControl::failed_saves_ = 0;
+
+void SaveDataControl::SetStore(rt::PreferenceStore* store, eSTORE_STATE state) {
+    store_ = store;
+    state_ = store ? state : eSTORE_STATE::None;
+    failed_saves_ = 0;
+}
+
+rt::PreferenceStore* SaveDataControl::GetStore() {
+    return store_;
+}
+
+SaveDataControl::eSTORE_STATE SaveDataControl::GetStoreState() {
+    return state_;
+}
+
+bool SaveDataControl::IsStoreDurable() {
+    return store_ && (state_ == eSTORE_STATE::Ready || state_ == eSTORE_STATE::Recovered);
+}
+
+void SaveDataControl::SetInt(const std::string& key, int value) {
+    if (store_) store_->set_int(key, value);
+}
+
+void SaveDataControl::SetBool(const std::string& key, bool defaultBool) {
+    if (store_) store_->set_int(key, defaultBool ? 1 : 0);
+}
+
+void SaveDataControl::SetFloat(const std::string& key, float value) {
+    if (store_) store_->set_float(key, value);
+}
+
+void SaveDataControl::SetString(const std::string& key, const std::string& value) {
+    if (store_) store_->set_string(key, value);
+}
+
+int SaveDataControl::GetInt(const std::string& key) {
+    return GetInt(key, 0);
+}
+
+int SaveDataControl::GetInt(const std::string& key, int defaultValue) {
+    return store_ ? store_->get_int(key, defaultValue) : defaultValue;
+}
+
+bool SaveDataControl::GetBool(const std::string& key) {
+    return GetInt(key, 0) > 0;
+}
+
+float SaveDataControl::GetFloat(const std::string& key) {
+    return GetFloat(key, 0.0f);
+}
+
+float SaveDataControl::GetFloat(const std::string& key, float defaultValue) {
+    return store_ ? store_->get_float(key, defaultValue) : defaultValue;
+}
+
+std::string SaveDataControl::GetString(const std::string& key) {
+    return GetString(key, std::string());
+}
+
+std::string SaveDataControl::GetString(const std::string& key, const std::string& defaultValue) {
+    return store_ ? store_->get_string(key, defaultValue) : defaultValue;
+}
+
+bool SaveDataControl::Save() {
+    if (!store_) return false;
+    if (store_->save()) return true;
+    ++failed_saves_;
+    return false;
+}
+
+int SaveDataControl::GetFailedSaveCount() {
+    return failed_saves_;
+}
+
+void SaveDataControl::DeleteAll() {
+    if (store_) store_->delete_all();
+}

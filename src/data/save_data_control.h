@@ -1,0 +1,59 @@
+// The game's only way into the preference store: a static, typed wrapper. The application opens
+// the store and hands it over with SetStore() before the data hub starts; every read and write of
+// the game goes through here afterwards.
+//
+// Booleans are stored as the integers 1 and 0 and read back as "value > 0". Reads of an absent key
+// (or of a key holding another kind) return the given default, else 0, 0.0, false or "".
+// Writes change only the store's memory image until Save().
+//
+// Store health. The application tells the wrapper what it got when opening the store:
+//   Ready      the save file opened normally (it may be new and empty: a true first run);
+//   Recovered  an unreadable save file was found and kept aside, and a new empty store was made;
+//   Unusable   no durable store could be opened; the store given (usually an in-memory one) loses
+//              everything at exit.
+// The data hub never treats an unusable store as a first run (it writes nothing at start), and the
+// system root reads GetStoreState() to tell the player. Without any store every call is a no-op
+// and reads return their defaults.
+#pragma once
+
+#include <string>
+
+namespace rt {
+class PreferenceStore;
+}
+
+class SaveDataControl {
+public:
+    enum class eSTORE_STATE : int { None = 0, Ready, Recovered, Unusable, nMax };
+
+    static void SetStore(rt::PreferenceStore* store, eSTORE_STATE state = eSTORE_STATE::Ready);
+    static rt::PreferenceStore* GetStore();
+    static eSTORE_STATE GetStoreState();
+    // A store is set and what is saved there outlives the process.
+    static bool IsStoreDurable();
+
+    static void SetInt(const std::string& key, int value);
+    static void SetBool(const std::string& key, bool defaultBool);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static int GetInt(const std::string& key);
+    static int GetInt(const std::string& key, int defaultValue);
+    static bool GetBool(const std::string& key);
+    static float GetFloat(const std::string& key);
+    static float GetFloat(const std::string& key, float defaultValue);
+    static std::string GetString(const std::string& key);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+
+    // Makes every write since the last Save() durable at once. False when the store refused (the
+    // writes stay pending and the next Save() tries again) or when there is no store.
+    static bool Save();
+    // How many Save() calls failed since the store was set; the root may warn the player.
+    static int GetFailedSaveCount();
+    // Removes every key, the ads consent record included.
+    static void DeleteAll();
+
+private:
+    static rt::PreferenceStore* store_;
+    static eSTORE_STATE state_;
+    static int failed_saves_;
+};

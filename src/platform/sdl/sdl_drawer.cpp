@@ -1,0 +1,497 @@
+#include "platform/sdl/sdl_drawer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/paths.h"
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t kImageBudgetBytes = 256u << 20;
+constexpr std::size_t kTextBudgetBytes = 64u << 20;
+constexpr int kMaxRasterSide = 4096;
+constexpr float kSizeStep = 1.1f;  // SVG rasters come in sizes 10% apart
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
+SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+// The item's quad as a map from (s, t) in 0..1 (s left to right, t top to bottom)
+// to screen and texture coordinates.
+struct QuadMap {
+    const DrawItem& item;
+
+    SDL_FPoint position(Vec2 st) const {
+        const Vec2* q = item.quad;
+        const float s = st.x;
+        const float t = st.y;
+        const Vec2 p = q[0] * ((1 - s) * (1 - t)) + q[1] * (s * (1 - t)) + q[2] * (s * t) + q[3] * ((1 - s) * t);
+        return {p.x, p.y};
+    }
+    SDL_FPoint tex(Vec2 st) const {
+        const float u = item.uv.x + st.x * item.uv.w;
+        const float v_up = item.uv.y + (1.0f - st.y) * item.uv.h;
+        return {u, 1.0f - v_up};
+    }
+};
+
+Vec2 square_edge_point(float deg) {
+    const float r = deg * 3.14159265358979f / 180.0f;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    const float m = 0.5f / std::max(std::fabs(c), std::fabs(s));
+    return {c * m, s * m};
+}
+
+// The visible part of the item as a polygon in (s, t), drawn as a fan from its
+// first point.
+void fill_polygon(const DrawItem& item, std::vector<Vec2>& out) {
+    out.clear();
+    const float a = clamp01(item.fill_amount);
+    auto rect = [&out](float s0, float t0, float s1, float t1) {
+        out.insert(out.end(), {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}});
+    };
+    switch (item.fill) {
+        case FillMethod::None:
+            rect(0, 0, 1, 1);
+            return;
+        case FillMethod::Horizontal:
+            if (a <= 0.0f) return;
+            if (item.fill_origin == 1) {
+                rect(1.0f - a, 0, 1, 1);
+            } else {
+                rect(0, 0, a, 1);
+            }
+            return;
+        case FillMethod::Vertical:
+            if (a <= 0.0f) return;
+            if (item.fill_origin == 1) {
+                rect(0, 0, 1, a);
+            } else {
+                rect(0, 1.0f - a, 1, 1);
+            }
+            return;
+        case FillMethod::Radial360: {
+            if (a <= 0.0f) return;
+            if (a >= 1.0f) {
+                rect(0, 0, 1, 1);
+                return;
+            }
+            // Angles in a y-up frame centred on the quad: 0 points right, 90 up.
+            static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+            const float start = kStart[std::clamp(item.fill_origin, 0, 3)];
+            const float dir = item.fill_clockwise ? -1.0f : 1.0f;
+            const float sweep = a * 360.0f;
+            std::vector<float> angles{start};
+            const float n = (start - 45.0f) / 90.0f;
+            float corner = 45.0f + 90.0f * (dir > 0 ? std::floor(n) + 1.0f : std::ceil(n) - 1.0f);
+            while ((corner - start) * dir < sweep) {
+                angles.push_back(corner);
+                corner += 90.0f * dir;
+            }
+            angles.push_back(start + dir * sweep);
+            auto to_st = [](Vec2 up) { return Vec2{up.x + 0.5f, 0.5f - up.y}; };
+            out.push_back({0.5f, 0.5f});
+            for (const float deg : angles) out.push_back(to_st(square_edge_point(deg)));
+            return;
+        }
+    }
+}
+
+std::string read_file(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::size_t texture_bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u; }
+
+// The art's shape in white: what a glow adds its colour through.
+SDL_Surface* whitened(SDL_Surface* art) {
+    SDL_Surface* s = art ? SDL_ConvertSurfaceFormat(art, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+SDL_Surface* rasterise_svg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, const ImageRegistry& images, std::string asset_dir,
+                     std::shared_ptr<FontLibrary> fonts)
+    : renderer_(renderer), images_(images), asset_dir_(asset_dir.empty() ? rt::asset_dir() : std::move(asset_dir)),
+      fonts_(std::move(fonts)) {
+    if (!asset_dir_.empty() && asset_dir_.back() != '/') asset_dir_ += '/';
+}
+
+SdlDrawer::~SdlDrawer() { clear_caches(); }
+
+void SdlDrawer::SizedTexture::destroy() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (silhouette) SDL_DestroyTexture(silhouette);
+    texture = nullptr;
+    silhouette = nullptr;
+}
+
+void SdlDrawer::clear_caches() {
+    for (auto& [name, src] : sources_) {
+        src.png.destroy();
+        for (auto& [step, t] : src.sized) t.destroy();
+    }
+    sources_.clear();
+    image_bytes_ = 0;
+    for (auto& [key, t] : texts_) t.tex.destroy();
+    texts_.clear();
+    text_bytes_ = 0;
+}
+
+SdlDrawer::Stats SdlDrawer::stats() const {
+    Stats s;
+    for (const auto& [name, src] : sources_) s.image_textures += src.sized.size() + (src.png.texture ? 1 : 0);
+    s.text_textures = texts_.size();
+    s.images_rasterised = images_rasterised_;
+    s.texts_rendered = texts_rendered_;
+    return s;
+}
+
+void SdlDrawer::draw(const DrawList& list) {
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_on_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Color bg = to_sdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    const SDL_Rect all{0, 0, list.screen.w, list.screen.h};
+    SDL_RenderFillRect(renderer_, &all);
+    for (const DrawItem& item : list.items) draw_item(item);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_on_ = false;
+    trim_caches();
+}
+
+void SdlDrawer::set_clip(const DrawItem& item) {
+    if (!item.clipped) {
+        if (clip_on_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_on_ = false;
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(item.clip.x));
+    const int y0 = static_cast<int>(std::floor(item.clip.y));
+    const int x1 = static_cast<int>(std::ceil(item.clip.x + item.clip.w));
+    const int y1 = static_cast<int>(std::ceil(item.clip.y + item.clip.h));
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (clip_on_ && SDL_RectEquals(&r, &clip_)) return;
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = r;
+    clip_on_ = true;
+}
+
+void SdlDrawer::draw_item(const DrawItem& item) {
+    // An empty clip rectangle would switch clipping off in SDL: skip the item instead.
+    if (item.clipped && (item.clip.w <= 0.0f || item.clip.h <= 0.0f)) return;
+    set_clip(item);
+    if (item.kind == DrawKind::Text) {
+        draw_text(item);
+        return;
+    }
+    const bool shows_tint = item.color.a > 0.0f;
+    const bool shows_glow =
+        item.emissive && (item.emission.r > 0.0f || item.emission.g > 0.0f || item.emission.b > 0.0f);
+    if (!shows_tint && !shows_glow) return;
+
+    SDL_Texture* tex = nullptr;
+    SDL_Texture* glow_tex = nullptr;
+    if (item.kind == DrawKind::Image) {
+        const float w = (item.quad[1] - item.quad[0]).length();
+        const float h = (item.quad[3] - item.quad[0]).length();
+        if (w < 0.01f || h < 0.01f) return;
+        const float uw = std::fabs(item.uv.w);
+        const float uh = std::fabs(item.uv.h);
+        bool missing = false;
+        ImageSource* src = nullptr;
+        SizedTexture* t = image_texture(item.image, uw > 1e-4f ? w / uw : w, uh > 1e-4f ? h / uh : h, missing, src);
+        if (missing) {
+            draw_placeholder(item);
+            return;
+        }
+        if (!t || !t->texture) return;
+        tex = t->texture;
+        if (shows_glow) glow_tex = silhouette(*src, *t);
+    }
+
+    std::vector<Vec2>& shape = shape_;
+    fill_polygon(item, shape);
+    if (shape.size() < 3) return;
+    const QuadMap map{item};
+    vertices_.clear();
+    indices_.clear();
+    for (const Vec2& st : shape) vertices_.push_back({map.position(st), to_sdl(item.color), map.tex(st)});
+    for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    const int nv = static_cast<int>(vertices_.size());
+    const int ni = static_cast<int>(indices_.size());
+
+    if (shows_tint) {
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer_, tex, vertices_.data(), nv, indices_.data(), ni);
+    }
+    if (shows_glow && (glow_tex || !tex)) {
+        // The glow adds the emission colour wherever the art is (a colour of 1 turns
+        // it white); the emission colour's alpha plays no part.
+        const SDL_Color glow{to_byte(item.emission.r), to_byte(item.emission.g), to_byte(item.emission.b), 255};
+        for (auto& v : vertices_) v.color = glow;
+        if (glow_tex) {
+            SDL_SetTextureBlendMode(glow_tex, SDL_BLENDMODE_ADD);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+        }
+        SDL_RenderGeometry(renderer_, glow_tex, vertices_.data(), nv, indices_.data(), ni);
+    }
+}
+
+SDL_Texture* SdlDrawer::silhouette(ImageSource& src, SizedTexture& t) {
+    if (t.silhouette) return t.silhouette;
+    SDL_Surface* art = nullptr;
+    if (src.kind == ImageSource::Svg) {
+        art = rasterise_svg(src.svg, t.w, t.h);
+    } else if (src.kind == ImageSource::Png) {
+        art = IMG_Load(src.png_path.c_str());
+    }
+    SDL_Surface* white = whitened(art);
+    if (art) SDL_FreeSurface(art);
+    if (!white) return nullptr;
+    t.silhouette = SDL_CreateTextureFromSurface(renderer_, white);
+    SDL_FreeSurface(white);
+    if (!t.silhouette) return nullptr;
+    SDL_SetTextureScaleMode(t.silhouette, SDL_ScaleModeLinear);
+    t.bytes += texture_bytes(t.w, t.h);
+    image_bytes_ += texture_bytes(t.w, t.h);
+    return t.silhouette;
+}
+
+void SdlDrawer::draw_placeholder(const DrawItem& item) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
+    SDL_FPoint pts[5];
+    for (int i = 0; i < 4; ++i) pts[i] = {item.quad[i].x, item.quad[i].y};
+    pts[4] = pts[0];
+    SDL_RenderDrawLinesF(renderer_, pts, 5);
+    SDL_RenderDrawLineF(renderer_, pts[0].x, pts[0].y, pts[2].x, pts[2].y);
+    SDL_RenderDrawLineF(renderer_, pts[1].x, pts[1].y, pts[3].x, pts[3].y);
+}
+
+void SdlDrawer::probe(const std::string& name, ImageSource& src) {
+    bool ok = false;
+    src.svg = read_file(asset_dir_ + "art/" + name + ".svg", ok);
+    if (ok) {
+        // The natural size fixes the aspect; later rasters scale it uniformly.
+        SDL_Surface* s = rasterise_svg(src.svg, 0, 0);
+        if (s && s->w > 0 && s->h > 0) {
+            src.kind = ImageSource::Svg;
+            src.natural_w = s->w;
+            src.natural_h = s->h;
+        }
+        if (s) SDL_FreeSurface(s);
+        if (src.kind == ImageSource::Svg) return;
+        src.svg.clear();
+    }
+    src.png_path = asset_dir_ + "art/" + name + ".png";
+    if (SDL_Surface* s = IMG_Load(src.png_path.c_str())) {
+        src.png.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        src.png.bytes = texture_bytes(s->w, s->h);
+        src.png.w = s->w;
+        src.png.h = s->h;
+        SDL_FreeSurface(s);
+        if (src.png.texture) {
+            SDL_SetTextureScaleMode(src.png.texture, SDL_ScaleModeLinear);
+            src.kind = ImageSource::Png;
+            ++images_rasterised_;
+            return;
+        }
+    }
+    src.kind = ImageSource::Missing;
+}
+
+SdlDrawer::SizedTexture* SdlDrawer::image_texture(ImageId id, float full_w, float full_h, bool& missing,
+                                                   ImageSource*& src) {
+    const std::string& name = images_.name(id);
+    src = nullptr;
+    if (!name.empty()) {
+        src = &sources_[name];
+        if (src->kind == ImageSource::Unknown) probe(name, *src);
+    }
+    if (!src || src->kind == ImageSource::Missing) {
+        missing = true;
+        std::string shown = name;
+        if (shown.empty()) shown.append("#").append(std::to_string(id));
+        if (warned_.insert(shown).second) {
+            std::fprintf(stderr, "quillory: missing image \"%s\" (looked for %sart/%s.svg and .png)\n", shown.c_str(),
+                         asset_dir_.c_str(), shown.c_str());
+        }
+        return nullptr;
+    }
+    if (src->kind == ImageSource::Png) {
+        src->png.last_used = frame_;
+        return &src->png;
+    }
+    const float nw = static_cast<float>(src->natural_w);
+    const float nh = static_cast<float>(src->natural_h);
+    float scale = std::max(full_w / nw, full_h / nh);
+    scale = std::min(scale, kMaxRasterSide / std::max(nw, nh));
+    const int step = static_cast<int>(std::ceil(std::log(std::max(scale, 1e-4f)) / std::log(kSizeStep) - 1e-3f));
+    auto it = src->sized.find(step);
+    if (it == src->sized.end()) {
+        const float stepped = std::min(std::pow(kSizeStep, static_cast<float>(step)), kMaxRasterSide / std::max(nw, nh));
+        const int w = std::max(1, static_cast<int>(std::lround(nw * stepped)));
+        const int h = std::max(1, static_cast<int>(std::lround(nh * stepped)));
+        SizedTexture t;
+        // Ask for the box that the natural aspect fills exactly.
+        if (SDL_Surface* s = rasterise_svg(src->svg, w, h)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            t.bytes = texture_bytes(s->w, s->h);
+            t.w = w;
+            t.h = h;
+            SDL_FreeSurface(s);
+        }
+        if (!t.texture) return nullptr;
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        ++images_rasterised_;
+        image_bytes_ += t.bytes;
+        it = src->sized.emplace(step, t).first;
+    }
+    it->second.last_used = frame_;
+    return &it->second;
+}
+
+SDL_Texture* SdlDrawer::text_texture(const DrawItem& item, int& w, int& h) {
+    TTF_Font* font = fonts_ ? fonts_->font(item.face, item.font_px, item.bold) : nullptr;
+    if (!font) return nullptr;
+    const float box_w = std::fabs(item.quad[2].x - item.quad[0].x);
+    const int wrap = item.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
+    std::string key = item.text;
+    for (const int part : {FontLibrary::pixel_size(item.font_px), static_cast<int>(item.face), item.bold ? 1 : 0, wrap,
+                           static_cast<int>(item.halign)}) {
+        key += '\x1f';
+        key += std::to_string(part);
+    }
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.tex.last_used = frame_;
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.tex.texture;
+    }
+    const TextLayout layout = layout_text(font, item.text, static_cast<float>(wrap));
+    if (layout.width <= 0 || layout.height <= 0) return nullptr;
+    // White glyphs: the item's colour is applied when drawing, so one raster serves every colour.
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        if (layout.lines[i].empty() || layout.widths[i] <= 0) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!line) continue;
+        int x = 0;
+        if (item.halign == HAlign::Center) x = (layout.width - line->w) / 2;
+        if (item.halign == HAlign::Right) x = layout.width - line->w;
+        SDL_Rect dst{x, static_cast<int>(i) * layout.line_height, line->w, line->h};
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(line, nullptr, canvas, &dst);
+        SDL_FreeSurface(line);
+    }
+    TextTexture t;
+    t.tex.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    t.tex.bytes = texture_bytes(canvas->w, canvas->h);
+    t.tex.last_used = frame_;
+    t.w = canvas->w;
+    t.h = canvas->h;
+    SDL_FreeSurface(canvas);
+    if (!t.tex.texture) return nullptr;
+    ++texts_rendered_;
+    text_bytes_ += t.tex.bytes;
+    w = t.w;
+    h = t.h;
+    texts_.emplace(std::move(key), t);
+    return t.tex.texture;
+}
+
+void SdlDrawer::draw_text(const DrawItem& item) {
+    if (item.text.empty() || item.color.a <= 0.0f) return;
+    int tw = 0;
+    int th = 0;
+    SDL_Texture* tex = text_texture(item, tw, th);
+    if (!tex) return;
+    const float x0 = std::min(item.quad[0].x, item.quad[2].x);
+    const float y0 = std::min(item.quad[0].y, item.quad[2].y);
+    const float bw = std::fabs(item.quad[2].x - item.quad[0].x);
+    const float bh = std::fabs(item.quad[2].y - item.quad[0].y);
+    float x = x0;
+    if (item.halign == HAlign::Center) x = x0 + (bw - static_cast<float>(tw)) * 0.5f;
+    if (item.halign == HAlign::Right) x = x0 + bw - static_cast<float>(tw);
+    float y = y0;
+    if (item.valign == VAlign::Middle) y = y0 + (bh - static_cast<float>(th)) * 0.5f;
+    if (item.valign == VAlign::Bottom) y = y0 + bh - static_cast<float>(th);
+    const SDL_Color c = to_sdl(item.color);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Whole pixels keep the glyphs sharp.
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), tw, th};
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+}
+
+void SdlDrawer::trim_caches() {
+    // Least recently used first; what this frame drew stays.
+    if (image_bytes_ > kImageBudgetBytes) {
+        std::vector<std::pair<std::uint64_t, std::pair<ImageSource*, int>>> order;
+        for (auto& [name, src] : sources_) {
+            for (auto& [step, t] : src.sized) order.push_back({t.last_used, {&src, step}});
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [used, where] : order) {
+            if (image_bytes_ <= kImageBudgetBytes * 3 / 4 || used == frame_) break;
+            auto it = where.first->sized.find(where.second);
+            image_bytes_ -= it->second.bytes;
+            it->second.destroy();
+            where.first->sized.erase(it);
+        }
+    }
+    if (text_bytes_ > kTextBudgetBytes || texts_.size() > 2048) {
+        std::vector<std::pair<std::uint64_t, std::string>> order;
+        for (const auto& [key, t] : texts_) order.push_back({t.tex.last_used, key});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [used, key] : order) {
+            if ((text_bytes_ <= kTextBudgetBytes * 3 / 4 && texts_.size() <= 1536) || used == frame_) break;
+            auto it = texts_.find(key);
+            text_bytes_ -= it->second.tex.bytes;
+            it->second.tex.destroy();
+            texts_.erase(it);
+        }
+    }
+}
+
+}  // namespace rt

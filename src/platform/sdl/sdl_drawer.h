@@ -1,0 +1,110 @@
+// Draws a DrawList onto an SDL_Renderer: image quads, solid quads, partial fills
+// and text, with the textures they need cached per renderer.
+//
+// Conventions:
+//   - item corners are screen pixels relative to the renderer's viewport, y down;
+//   - an item's uv rect is in a y-up texture space (v = 0 is the bottom row of the
+//     image); a negative width or height mirrors the image;
+//   - font_px is the em size in screen pixels.
+// Images are resolved through the registry to <asset dir>/art/<name>.svg, which is
+// rasterised at the size it is shown (in ~10% steps), or <name>.png, used as it is.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/sdl_text.h"
+#include "runtime/draw.h"
+
+namespace rt {
+
+class SdlDrawer {
+public:
+    // asset_dir empty: the game's asset folder. The drawer does not own the renderer,
+    // which must outlive it (the textures belong to it).
+    SdlDrawer(SDL_Renderer* renderer, const ImageRegistry& images, std::string asset_dir = {},
+              std::shared_ptr<FontLibrary> fonts = FontLibrary::shared());
+    ~SdlDrawer();
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+    // Fills the viewport's first list.screen pixels with list.clear, then draws the
+    // items in list order.
+    void draw(const DrawList& list);
+
+    // How much work the caches saved; the counters only grow.
+    struct Stats {
+        std::size_t image_textures = 0;  // cached now
+        std::size_t text_textures = 0;   // cached now
+        std::uint64_t images_rasterised = 0;
+        std::uint64_t texts_rendered = 0;
+    };
+    Stats stats() const;
+    void clear_caches();
+
+    const std::string& asset_dir() const { return asset_dir_; }
+
+private:
+    struct SizedTexture {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* silhouette = nullptr;  // white with the art's alpha, made for the first glow
+        std::size_t bytes = 0;
+        std::uint64_t last_used = 0;
+        int w = 0;
+        int h = 0;
+        void destroy();
+    };
+    struct ImageSource {
+        enum Kind { Unknown, Svg, Png, Missing } kind = Unknown;
+        std::string svg;  // the file's text, rasterised again for each size step
+        std::string png_path;
+        int natural_w = 0;
+        int natural_h = 0;
+        SizedTexture png;
+        std::map<int, SizedTexture> sized;  // size step -> raster
+    };
+
+    void draw_item(const DrawItem& item);
+    void draw_text(const DrawItem& item);
+    void draw_placeholder(const DrawItem& item);
+    SizedTexture* image_texture(ImageId id, float full_w, float full_h, bool& missing, ImageSource*& source);
+    SDL_Texture* silhouette(ImageSource& source, SizedTexture& t);
+    void probe(const std::string& name, ImageSource& src);
+    SDL_Texture* text_texture(const DrawItem& item, int& w, int& h);
+    void set_clip(const DrawItem& item);
+    void trim_caches();
+
+    SDL_Renderer* renderer_;
+    const ImageRegistry& images_;
+    std::string asset_dir_;
+    std::shared_ptr<FontLibrary> fonts_;
+
+    std::unordered_map<std::string, ImageSource> sources_;
+    std::size_t image_bytes_ = 0;
+    struct TextTexture {
+        SizedTexture tex;
+        int w = 0;
+        int h = 0;
+    };
+    std::unordered_map<std::string, TextTexture> texts_;
+    std::size_t text_bytes_ = 0;
+    std::set<std::string> warned_;
+
+    std::uint64_t frame_ = 0;
+    std::uint64_t images_rasterised_ = 0;
+    std::uint64_t texts_rendered_ = 0;
+    bool clip_on_ = false;
+    SDL_Rect clip_{};
+    std::vector<Vec2> shape_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace rt

@@ -1,0 +1,77 @@
+// Shared pieces of the data tests: a store that records every write and flush in order, and a
+// scope that installs a store for SaveDataControl and removes it again.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/save_data_control.h"
+#include "runtime/prefs.h"
+
+namespace data_test {
+
+// One write as (key, kind, value text), or a flush as ("<save>", "", "").
+struct Row {
+    std::string key;
+    std::string kind;
+    std::string value;
+    bool operator==(const Row&) const = default;
+};
+
+inline std::string FloatText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    return buf;
+}
+
+inline Row IntRow(std::string key, int v) {
+    return {std::move(key), "int", std::to_string(v)};
+}
+inline Row BoolRow(std::string key, bool v) {
+    return {std::move(key), "int", v ? "1" : "0"};
+}
+inline Row FloatRow(std::string key, float v) {
+    return {std::move(key), "float", FloatText(v)};
+}
+inline Row StringRow(std::string key, std::string v) {
+    return {std::move(key), "string", std::move(v)};
+}
+inline Row SaveRow() {
+    return {"<save>", "", ""};
+}
+
+class RecordingPrefs : public rt::MemoryPrefs {
+public:
+    void set_int(const std::string& key, int value) override {
+        log.push_back(IntRow(key, value));
+        MemoryPrefs::set_int(key, value);
+    }
+    void set_float(const std::string& key, float value) override {
+        log.push_back(FloatRow(key, value));
+        MemoryPrefs::set_float(key, value);
+    }
+    void set_string(const std::string& key, const std::string& value) override {
+        log.push_back(StringRow(key, value));
+        MemoryPrefs::set_string(key, value);
+    }
+    bool save() override {
+        log.push_back(SaveRow());
+        return MemoryPrefs::save();
+    }
+
+    std::vector<Row> log;
+};
+
+class StoreScope {
+public:
+    explicit StoreScope(rt::PreferenceStore* store,
+                        SaveDataControl::eSTORE_STATE state = SaveDataControl::eSTORE_STATE::Ready) {
+        SaveDataControl::SetStore(store, state);
+    }
+    ~StoreScope() { SaveDataControl::SetStore(nullptr); }
+    StoreScope(const StoreScope&) = delete;
+    StoreScope& operator=(const StoreScope&) = delete;
+};
+
+}  // namespace data_test

@@ -1,0 +1,421 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/sdl_text.h"
+#include "runtime/sprite.h"
+#include "runtime/world.h"
+
+namespace {
+
+const std::string kAssets = std::string(QUILLORY_TEST_DIR) + "/assets";
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A picture read back from a PNG, in a known pixel format.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    explicit Picture(SDL_Surface* s) : s_(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {}
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool ok() const { return s_ != nullptr; }
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    Rgb at(float x, float y) const {
+        const auto* row = static_cast<const std::uint8_t*>(s_->pixels) + static_cast<int>(y) * s_->pitch;
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x)];
+        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+    }
+    // Pixels in the box that differ from `bg` by more than a little.
+    int count_not(Rgb bg, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = at(static_cast<float>(x), static_cast<float>(y));
+                if (std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 24) ++n;
+            }
+        }
+        return n;
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+void expect_near(Rgb got, Rgb want, const std::string& what, int tol = 6) {
+    EXPECT_NEAR(got.r, want.r, tol) << what;
+    EXPECT_NEAR(got.g, want.g, tol) << what;
+    EXPECT_NEAR(got.b, want.b, tol) << what;
+}
+
+std::string temp_png(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("quillory_render_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+rt::DrawItem screen_item(rt::DrawKind kind, float x, float y, float w, float h) {
+    rt::DrawItem it;
+    it.kind = kind;
+    it.quad[0] = {x, y};
+    it.quad[1] = {x + w, y};
+    it.quad[2] = {x + w, y + h};
+    it.quad[3] = {x, y + h};
+    it.color = rt::Color::white();
+    return it;
+}
+
+constexpr Rgb kBackground{26, 26, 31};  // the camera's background, 0.1 / 0.1 / 0.12
+constexpr Rgb kBlock{0x20, 0x40, 0x80};  // test_block.svg
+
+// A camera scene: a red rectangle, a plain sprite, a glowing sprite and a sprite
+// whose art does not exist. The camera shows 10 world units of height, so one
+// unit is 179.2 pixels on the 828 x 1792 screen.
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Object* cam = world_.create("Camera");
+        cam->add<rt::Camera>()->background = rt::Color{0.1f, 0.1f, 0.12f, 1.0f};
+
+        rt::Object* rect = world_.create("Rect");
+        rect->set_local_position({-1.2f, 2.5f, 0});
+        auto* solid = rect->add<rt::SolidRect>();
+        solid->size = {1.6f, 1.6f};
+        solid->color = rt::Color{1, 0, 0, 1};
+
+        rt::Object* sprite = world_.create("Sprite");
+        sprite->set_local_position({1.2f, 2.5f, 0});
+        sprite->add<rt::SpriteRenderer>("test_block", rt::Vec2{1.6f, 1.6f});
+
+        rt::Object* glow = world_.create("Glow");
+        glow->set_local_position({1.2f, -0.5f, 0});
+        auto* gs = glow->add<rt::SpriteRenderer>("test_block", rt::Vec2{1.6f, 1.6f});
+        gs->material.enable_keyword("_EMISSION");
+        gs->material.set_color("_EmissionColor", rt::Color{0.5f, 0.5f, 0.5f, 0.0f});
+
+        rt::Object* missing = world_.create("Missing");
+        missing->set_local_position({-1.2f, -0.5f, 0});
+        missing->add<rt::SpriteRenderer>("no_such_art", rt::Vec2{1.6f, 1.6f});
+
+        rt::build_draw_list(world_, list_);
+    }
+
+    // The centre of a world point in draw-item pixels (y down).
+    static rt::Vec2 px(float wx, float wy) { return {414.0f + wx * 179.2f, 896.0f - wy * 179.2f}; }
+
+    rt::World world_;
+    rt::DrawList list_;
+};
+
+TEST_F(RenderScene, ScreenshotShowsTheSceneAtScreenSize) {
+    rt::OffscreenRenderer renderer(world_.images(), kAssets);
+    const std::string path = temp_png("scene.png");
+    std::string error;
+    ASSERT_TRUE(renderer.save_png(list_, path, error)) << error;
+    Picture pic(path);
+    ASSERT_TRUE(pic.ok());
+    EXPECT_EQ(pic.w(), 828);
+    EXPECT_EQ(pic.h(), 1792);
+
+    const rt::Vec2 rect = px(-1.2f, 2.5f);
+    expect_near(pic.at(rect.x, rect.y), {255, 0, 0}, "rect centre");
+    // Just outside the rectangle's right edge (0.8 units = 143 px from its centre).
+    expect_near(pic.at(rect.x + 150, rect.y), kBackground, "beside the rect");
+    expect_near(pic.at(414, 60), kBackground, "top of the screen");
+    const rt::Vec2 sprite = px(1.2f, 2.5f);
+    expect_near(pic.at(sprite.x, sprite.y), kBlock, "sprite centre");
+    expect_near(pic.at(sprite.x, sprite.y + 150), kBackground, "below the sprite");
+
+    // The glow adds half brightness on top of the same art.
+    const rt::Vec2 glow = px(1.2f, -0.5f);
+    expect_near(pic.at(glow.x, glow.y), {0x20 + 128, 0x40 + 128, 255}, "emissive sprite");
+
+    // A missing image shows a magenta outline and leaves the inside alone.
+    const rt::Vec2 miss = px(-1.2f, -0.5f);
+    const float edge = miss.x - 0.8f * 179.2f;
+    bool magenta = false;
+    for (int dx = -2; dx <= 2; ++dx) {
+        const Rgb c = pic.at(edge + static_cast<float>(dx), miss.y + 40);
+        magenta = magenta || (c.r > 200 && c.g < 60 && c.b > 200);
+    }
+    EXPECT_TRUE(magenta);
+    expect_near(pic.at(miss.x + 30, miss.y + 60), kBackground, "inside the placeholder");
+    std::filesystem::remove(path);
+}
+
+TEST_F(RenderScene, WarmCachesRasteriseNothingNew) {
+    rt::OffscreenRenderer renderer(world_.images(), kAssets);
+    rt::DrawItem label = screen_item(rt::DrawKind::Text, 100, 1500, 600, 100);
+    label.text = "Score 1200";
+    list_.items.push_back(label);
+    std::string error;
+    ASSERT_NE(renderer.render(list_, error), nullptr) << error;
+    const auto first = renderer.drawer()->stats();
+    EXPECT_EQ(first.texts_rendered, 1u);
+    EXPECT_GE(first.images_rasterised, 1u);
+
+    ASSERT_NE(renderer.render(list_, error), nullptr);
+    const auto again = renderer.drawer()->stats();
+    EXPECT_EQ(again.images_rasterised, first.images_rasterised);
+    EXPECT_EQ(again.texts_rendered, first.texts_rendered);
+
+    // A sprite a few percent larger reuses its raster; twice the size needs a new one.
+    rt::Object* sprite = world_.find("Sprite");
+    sprite->set_local_scale({1.03f, 1.03f, 1});
+    rt::build_draw_list(world_, list_);
+    renderer.render(list_, error);
+    EXPECT_EQ(renderer.drawer()->stats().images_rasterised, first.images_rasterised);
+    sprite->set_local_scale({2.0f, 2.0f, 1});
+    rt::build_draw_list(world_, list_);
+    renderer.render(list_, error);
+    EXPECT_EQ(renderer.drawer()->stats().images_rasterised, first.images_rasterised + 1);
+
+    // Another colour of the same label is the same raster.
+    list_.items.push_back(label);
+    list_.items.back().color = rt::Color{1, 0.5f, 0, 0.5f};
+    renderer.render(list_, error);
+    EXPECT_EQ(renderer.drawer()->stats().texts_rendered, first.texts_rendered);
+}
+
+// Partial fills of a 200 x 200 block at (300, 600): which probe points are drawn.
+TEST(RenderFill, FillsCoverTheRightPart) {
+    struct Case {
+        const char* name;
+        rt::FillMethod method;
+        float amount;
+        int origin;
+        bool clockwise;
+        rt::Vec2 drawn;
+        rt::Vec2 empty;
+    };
+    // Probe points relative to the block: l/r/t/b = 50 px in from that side.
+    const rt::Vec2 left{50, 100}, right{150, 100}, top{100, 50}, bottom{100, 150};
+    const rt::Vec2 top_right{150, 50}, top_left{50, 50};
+    const Case cases[] = {
+        {"horizontal from left", rt::FillMethod::Horizontal, 0.5f, 0, true, left, right},
+        {"horizontal from right", rt::FillMethod::Horizontal, 0.5f, 1, true, right, left},
+        {"vertical from bottom", rt::FillMethod::Vertical, 0.5f, 0, true, bottom, top},
+        {"vertical from top", rt::FillMethod::Vertical, 0.5f, 1, true, top, bottom},
+        {"radial half clockwise from bottom", rt::FillMethod::Radial360, 0.5f, 0, true, left, right},
+        {"radial half counter-clockwise from bottom", rt::FillMethod::Radial360, 0.5f, 0, false, right, left},
+        {"radial quarter clockwise from top", rt::FillMethod::Radial360, 0.25f, 2, true, top_right, top_left},
+        {"radial three quarters clockwise from top", rt::FillMethod::Radial360, 0.75f, 2, true, bottom, top_left},
+        {"radial quarter clockwise from right", rt::FillMethod::Radial360, 0.25f, 1, true, {150, 150}, top_right},
+    };
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    for (const Case& c : cases) {
+        rt::DrawList list;
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 300, 600, 200, 200);
+        it.image = images.id("test_block");
+        it.fill = c.method;
+        it.fill_amount = c.amount;
+        it.fill_origin = c.origin;
+        it.fill_clockwise = c.clockwise;
+        list.items.push_back(it);
+        std::string error;
+        SDL_Surface* s = renderer.render(list, error);
+        ASSERT_NE(s, nullptr) << error;
+        Picture pic(s);
+        expect_near(pic.at(300 + c.drawn.x, 600 + c.drawn.y), kBlock, std::string(c.name) + ": drawn part");
+        expect_near(pic.at(300 + c.empty.x, 600 + c.empty.y), {0, 0, 0}, std::string(c.name) + ": empty part");
+    }
+}
+
+TEST(RenderImage, MirroredUvFlipsTheArtAndClipCutsIt) {
+    // test_badge.svg is 32 x 16 with a white dot in its left half on a yellow ground.
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    rt::DrawList list;
+    list.screen = {400, 400};
+    list.clear = rt::Color::black();
+    rt::DrawItem plain = screen_item(rt::DrawKind::Image, 0, 0, 320, 160);
+    plain.image = images.id("test_badge");
+    rt::DrawItem mirrored = plain;
+    for (auto& q : mirrored.quad) q.y += 200;
+    mirrored.uv = {1, 0, -1, 1};
+    list.items = {plain, mirrored};
+    // A solid clipped to the top-left corner of the screen.
+    rt::DrawItem clipped = screen_item(rt::DrawKind::Solid, 330, 0, 70, 400);
+    clipped.color = rt::Color{0, 1, 0, 1};
+    clipped.clipped = true;
+    clipped.clip = {0, 0, 360, 100};
+    list.items.push_back(clipped);
+    std::string error;
+    SDL_Surface* s = renderer.render(list, error);
+    ASSERT_NE(s, nullptr) << error;
+    Picture pic(s);
+    const Rgb white{255, 255, 255};
+    const Rgb yellow{0xe0, 0xc0, 0x40};
+    expect_near(pic.at(80, 80), white, "dot of the plain badge");
+    expect_near(pic.at(240, 80), yellow, "right of the plain badge");
+    expect_near(pic.at(240, 280), white, "dot of the mirrored badge");
+    expect_near(pic.at(80, 280), yellow, "left of the mirrored badge");
+    expect_near(pic.at(345, 50), {0, 255, 0}, "inside the clip");
+    expect_near(pic.at(380, 50), {0, 0, 0}, "right of the clip");
+    expect_near(pic.at(345, 150), {0, 0, 0}, "below the clip");
+}
+
+TEST(RenderImage, TintAlphaBlendsOverTheBackground) {
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    rt::DrawList list;
+    list.screen = {100, 100};
+    list.clear = rt::Color::black();
+    rt::DrawItem it = screen_item(rt::DrawKind::Solid, 0, 0, 100, 100);
+    it.color = rt::Color{1, 1, 1, 0.5f};
+    list.items.push_back(it);
+    std::string error;
+    Picture pic(renderer.render(list, error));
+    expect_near(pic.at(50, 50), {128, 128, 128}, "half white over black", 3);
+}
+
+TEST(RenderImage, MissingFolderAndBadPathsFailCleanly) {
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, "/nonexistent/assets");
+    rt::DrawList list;
+    rt::DrawItem it = screen_item(rt::DrawKind::Image, 10, 10, 100, 100);
+    it.image = images.id("anything");
+    list.items.push_back(it);
+    rt::DrawItem unknown = it;
+    unknown.image = 99;  // not in the registry
+    list.items.push_back(unknown);
+    std::string error;
+    EXPECT_NE(renderer.render(list, error), nullptr);
+    EXPECT_FALSE(renderer.save_png(list, "/nonexistent/dir/shot.png", error));
+    EXPECT_FALSE(error.empty());
+    list.screen = {0, 0};
+    EXPECT_FALSE(renderer.save_png(list, temp_png("empty.png"), error));
+}
+
+// ---- text ----
+
+struct FaceSample {
+    rt::FontFace face;
+    const char* text;
+};
+const FaceSample kFaceSamples[] = {
+    {rt::FontFace::Japanese, "ひらがなとカタカナと漢字"},
+    {rt::FontFace::Korean, "한국어 글꼴 시험"},
+    {rt::FontFace::SimplifiedChinese, "简体中文测试"},
+    {rt::FontFace::TraditionalChinese, "繁體中文測試"},
+};
+
+TEST(RenderText, EachFaceHasTheGlyphsOfItsLanguageAndDrawsThem) {
+    auto fonts = rt::FontLibrary::shared();
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets, fonts);
+    for (const FaceSample& fs : kFaceSamples) {
+        for (const bool bold : {false, true}) {
+            TTF_Font* font = fonts->font(fs.face, 40, bold);
+            ASSERT_NE(font, nullptr);
+            const std::string text = fs.text;
+            for (std::size_t i = 0; i < text.size();) {
+                const char32_t cp = rt::next_code_point(text, i);
+                if (cp == U' ') continue;
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << fs.text << " U+" << std::hex << static_cast<unsigned>(cp);
+            }
+        }
+        rt::DrawList list;
+        list.screen = {600, 200};
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Text, 20, 50, 560, 100);
+        it.text = fs.text;
+        it.face = fs.face;
+        it.font_px = 40;
+        list.items.push_back(it);
+        std::string error;
+        Picture pic(renderer.render(list, error));
+        ASSERT_TRUE(pic.ok()) << error;
+        EXPECT_GT(pic.count_not({0, 0, 0}, 20, 50, 580, 150), 300) << fs.text;
+        EXPECT_EQ(pic.count_not({0, 0, 0}, 0, 0, 600, 40), 0) << fs.text << " spills above its box";
+    }
+}
+
+// Horizontal extent [first, last] of lit pixels in the rows y0..y1.
+std::pair<int, int> lit_columns(const Picture& pic, int y0, int y1) {
+    int first = pic.w();
+    int last = -1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < pic.w(); ++x) {
+            if (pic.at(static_cast<float>(x), static_cast<float>(y)).g > 100) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(RenderText, AlignmentWrappingAndMeasureAgree) {
+    auto fonts = rt::FontLibrary::shared();
+    rt::SdlTextMetrics metrics(fonts);
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets, fonts);
+    const std::string text = "Stage clear";
+    const rt::Vec2 size = metrics.measure(text, 32, rt::FontFace::Japanese, 0);
+    EXPECT_GT(size.x, 100);
+    EXPECT_LT(size.x, 250);
+
+    auto draw = [&](rt::HAlign h, rt::VAlign v, bool wrap, float box_w, const std::string& s) {
+        rt::DrawList list;
+        list.screen = {500, 400};
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Text, 50, 50, box_w, 300);
+        it.text = s;
+        it.font_px = 32;
+        it.halign = h;
+        it.valign = v;
+        it.wrap = wrap;
+        it.color = rt::Color{0, 1, 0, 1};
+        list.items.push_back(it);
+        std::string error;
+        return std::make_unique<Picture>(renderer.render(list, error));
+    };
+    const auto left = lit_columns(*draw(rt::HAlign::Left, rt::VAlign::Top, false, 400, text), 0, 400);
+    const auto right = lit_columns(*draw(rt::HAlign::Right, rt::VAlign::Top, false, 400, text), 0, 400);
+    EXPECT_NEAR(left.first, 50, 6);
+    EXPECT_NEAR(right.second, 450, 6);
+    // What is drawn is about as wide as what was measured.
+    EXPECT_NEAR(left.second - left.first, size.x, 8);
+
+    // Top and bottom alignment put the line at the box's edges.
+    auto top_pic = draw(rt::HAlign::Center, rt::VAlign::Top, false, 400, text);
+    auto bottom_pic = draw(rt::HAlign::Center, rt::VAlign::Bottom, false, 400, text);
+    EXPECT_GT(top_pic->count_not({0, 0, 0}, 0, 50, 500, 100), 100);
+    EXPECT_EQ(top_pic->count_not({0, 0, 0}, 0, 200, 500, 400), 0);
+    EXPECT_GT(bottom_pic->count_not({0, 0, 0}, 0, 300, 500, 350), 100);
+    EXPECT_EQ(bottom_pic->count_not({0, 0, 0}, 0, 0, 500, 250), 0);
+
+    // Wrapped within 120 px, the long text takes several lines and stays inside the box width.
+    const std::string long_text = "ステージをクリアしました！次のステージへ進みましょう。";
+    const rt::Vec2 one_line = metrics.measure(long_text, 32, rt::FontFace::Japanese, 0);
+    const rt::Vec2 wrapped = metrics.measure(long_text, 32, rt::FontFace::Japanese, 120);
+    EXPECT_LE(wrapped.x, 120);
+    EXPECT_GE(wrapped.y, one_line.y * 3);
+    const auto cols = lit_columns(*draw(rt::HAlign::Left, rt::VAlign::Top, true, 120, long_text), 0, 400);
+    EXPECT_GE(cols.first, 50);
+    EXPECT_LE(cols.second, 170);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+TEST(SdlWindowLayout, LetterboxKeepsThePortraitShapeCentred) {
+    struct Case {
+        rt::IntSize drawable;
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {{828, 1792}, {0, 0, 828, 1792}},
+        {{1000, 1792}, {86, 0, 828, 1792}},    // wide: bars left and right
+        {{828, 2000}, {0, 104, 828, 1792}},    // tall: bars above and below
+        {{2560, 1440}, {947, 0, 665, 1440}},   // a landscape monitor
+        {{414, 896}, {0, 0, 414, 896}},
+        {{0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = rt::letterbox(c.drawable);
+        EXPECT_TRUE(SDL_RectEquals(&r, &c.want))
+            << c.drawable.w << "x" << c.drawable.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+    // A drawable point to game pixels: y flips inside the game area.
+    const SDL_Rect area{86, 0, 828, 1792};
+    EXPECT_EQ(rt::drawable_to_game({86, 1792}, area), (rt::Vec2{0, 0}));
+    EXPECT_EQ(rt::drawable_to_game({96, 1772}, area), (rt::Vec2{10, 20}));
+}
+
+TEST(SdlWindowLayout, KeysMapByPositionAndBackIsEscape) {
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_AC_BACK, SDLK_AC_BACK), rt::Key::Escape);
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), rt::Key::Escape);
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_W, SDLK_z), rt::Key::W);  // a French keyboard's Z key
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), rt::Key::Enter);
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_F11, SDLK_F11), rt::Key::F11);
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), rt::Key::None);
+    EXPECT_EQ(rt::key_from_sdl(SDL_SCANCODE_K, SDLK_k), rt::Key::Other);
+}
+
+// A real window on SDL's dummy video driver: events are handed in directly.
+class SdlWindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        window_ = std::make_unique<rt::SdlWindow>(images_, rt::IntSize{600, 700});
+        window_->set_pause_callback([this](bool p) { pauses_.push_back(p); });
+        area_ = window_->game_area();
+    }
+
+    SDL_Event mouse_button(bool down, int x, int y, Uint32 which = 0) const {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    SDL_Event window_event(Uint8 what) const {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    SDL_Event key(SDL_Scancode sc, bool repeat = false) const {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+
+    rt::ImageRegistry images_;
+    std::unique_ptr<rt::SdlWindow> window_;
+    SDL_Rect area_{};
+    rt::Input input_;
+    std::vector<bool> pauses_;
+};
+
+TEST_F(SdlWindowEvents, GameAreaIsTheLetterboxOfTheDrawable) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(window_->sdl_renderer(), &w, &h);
+    const SDL_Rect want = rt::letterbox({w, h});
+    EXPECT_TRUE(SDL_RectEquals(&area_, &want));
+    EXPECT_EQ(window_->game_screen_size(), (rt::IntSize{area_.w, area_.h}));
+    rt::SdlDevice device(window_.get());
+    EXPECT_EQ(device.screen_size(), window_->game_screen_size());
+}
+
+TEST_F(SdlWindowEvents, MouseAndFingersArriveInGamePixels) {
+    window_->handle_event(mouse_button(true, area_.x + 10, area_.y + area_.h - 20), input_);
+    ASSERT_EQ(input_.touch_count(), 1);
+    EXPECT_EQ(input_.touch(0)->id, 0);
+    EXPECT_EQ(input_.touch(0)->position, (rt::Vec2{10, 20}));
+    EXPECT_TRUE(input_.primary_down());
+    window_->handle_event(mouse_button(false, area_.x + 10, area_.y + area_.h - 20), input_);
+    input_.begin_frame();
+    input_.begin_frame();
+    EXPECT_EQ(input_.touch_count(), 0);
+
+    // SDL's mouse copies of touches are dropped: the finger itself counts.
+    window_->handle_event(mouse_button(true, 50, 50, SDL_TOUCH_MOUSEID), input_);
+    EXPECT_EQ(input_.touch_count(), 0);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.5f;
+    window_->handle_event(f, input_);
+    f.tfinger.fingerId = 78;
+    window_->handle_event(f, input_);
+    ASSERT_EQ(input_.touch_count(), 2);
+    EXPECT_EQ(input_.touch(0)->id, 1);  // the runtime numbers fingers from 1
+    EXPECT_EQ(input_.touch(1)->id, 2);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(window_->sdl_renderer(), &w, &h);
+    const rt::Vec2 centre = rt::drawable_to_game({w * 0.5f, h * 0.5f}, area_);
+    EXPECT_NEAR(input_.touch(0)->position.x, centre.x, 0.01);
+    EXPECT_NEAR(input_.touch(0)->position.y, centre.y, 0.01);
+    // A lifted finger frees its number for the next one.
+    f.type = SDL_FINGERUP;
+    f.tfinger.fingerId = 77;
+    window_->handle_event(f, input_);
+    input_.begin_frame();
+    input_.begin_frame();
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 90;
+    window_->handle_event(f, input_);
+    EXPECT_NE(input_.find_touch(1), nullptr);
+}
+
+TEST_F(SdlWindowEvents, KeysTextPauseAndQuit) {
+    window_->handle_event(key(SDL_SCANCODE_AC_BACK), input_);
+    window_->handle_event(key(SDL_SCANCODE_UP), input_);
+    window_->handle_event(key(SDL_SCANCODE_UP, true), input_);  // held keys do not repeat swipes
+    window_->handle_event(key(SDL_SCANCODE_LCTRL), input_);
+    EXPECT_EQ(input_.keys_pressed(), (std::vector<rt::Key>{rt::Key::Escape, rt::Key::Up}));
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "あ", sizeof(t.text.text));
+    window_->handle_event(t, input_);
+    EXPECT_EQ(input_.typed_text(), "あ");
+
+    // Focus loss and minimising are one pause; coming back is one resume.
+    window_->handle_event(window_event(SDL_WINDOWEVENT_FOCUS_LOST), input_);
+    window_->handle_event(window_event(SDL_WINDOWEVENT_MINIMIZED), input_);
+    SDL_Event bg{};
+    bg.type = SDL_APP_DIDENTERBACKGROUND;
+    window_->handle_event(bg, input_);
+    window_->handle_event(window_event(SDL_WINDOWEVENT_RESTORED), input_);
+    window_->handle_event(window_event(SDL_WINDOWEVENT_FOCUS_GAINED), input_);
+    EXPECT_EQ(pauses_, (std::vector<bool>{true, false}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window_->pump(input_));
+    EXPECT_TRUE(window_->quit_requested());
+}
+
+TEST_F(SdlWindowEvents, ScreenshotIsExactlyTheGameArea) {
+    rt::DrawList list;
+    list.screen = window_->game_screen_size();
+    list.clear = rt::Color{0, 0, 1, 1};
+    rt::DrawItem solid;
+    solid.kind = rt::DrawKind::Solid;
+    solid.color = rt::Color{1, 0, 0, 1};
+    solid.quad[0] = {0, 0};
+    solid.quad[1] = {20, 0};
+    solid.quad[2] = {20, 20};
+    solid.quad[3] = {0, 20};
+    list.items.push_back(solid);
+    window_->present(list);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quillory_window_" + std::to_string(getpid()) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(window_->screenshot(path, error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(s->w, area_.w);
+    EXPECT_EQ(s->h, area_.h);
+    auto pixel = [s](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(5, 5), 0xFF0000u);  // the item sits at the game area's corner, not the window's
+    EXPECT_EQ(pixel(s->w - 1, s->h - 1), 0x0000FFu);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(path);
+}
+
+}  // namespace

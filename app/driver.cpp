@@ -28,8 +28,9 @@ double number(const std::vector<std::string>& args, std::size_t i, const char* w
 
 Json exposed_to_json(const rt::Exposed& e) {
     Json j = Json::object();
-    for (const auto& [k, v] : e.fields()) {
-        std::visit([&j, &k](const auto& x) { j[k] = x; }, v);
+    for (const auto& field : e.fields()) {
+        const std::string& key = field.first;
+        std::visit([&j, &key](const auto& x) { j[key] = x; }, field.second);
     }
     return j;
 }
@@ -133,8 +134,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         wait_frames(2);
         r["x"] = p.x;
         r["y"] = p.y;
-        const Json where = r;
-        pending_reply_ = [where] { return where; };
+        pending_reply_ = [where = r] { return where; };
     } else if (cmd == "key") {
         if (args.empty()) throw CommandError("key wants a key name");
         const rt::Key k = rt::key_from_name(args[0]);
@@ -182,7 +182,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
 Json AutomationDriver::run_line(const std::string& line) {
     const auto words = split(line);
     if (words.empty() || words[0][0] == '#') return Json();
-    const std::string cmd = words[0];
+    const std::string& cmd = words[0];
     const std::vector<std::string> args(words.begin() + 1, words.end());
     Json answer;
     try {

@@ -109,8 +109,13 @@ void Object::set_sibling_index(int index) {
 void Object::set_as_last_sibling() { set_sibling_index(1 << 30); }
 
 std::string Object::path() const {
-    std::string out = name_;
-    for (const Object* p = parent(); p; p = p->parent()) out = p->name_ + "/" + out;
+    std::vector<const Object*> chain;
+    for (const Object* p = this; p; p = p->parent()) chain.push_back(p);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name_;
+    }
     return out;
 }
 

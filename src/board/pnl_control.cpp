@@ -1,0 +1,190 @@
+#include "board/pnl_control.h"
+
+#include "board/ornament_control.h"
+#include "data/game_data_control.h"
+
+namespace {
+
+scr_02_00_OrnamentControl* Alive(const rt::Handle<scr_02_00_OrnamentControl>& h) {
+    scr_02_00_OrnamentControl* orn = h.get();
+    if (!orn || orn->destroying() || orn->object()->destroying()) return nullptr;
+    return orn;
+}
+
+}  // namespace
+
+scr_02_00_OrnamentControl* scr_02_00_PnlControl::Orn() const {
+    return Alive(m_OrnamentCtrl);
+}
+
+scr_02_00_PnlControl* scr_02_00_PnlControl::Neighbour(eDIR_LIST dir) const {
+    switch (dir) {
+        case eDIR_LIST::Up:
+            return m_ThisUpObj.get();
+        case eDIR_LIST::Down:
+            return m_ThisDownObj.get();
+        case eDIR_LIST::Left:
+            return m_ThisLeftObj.get();
+        case eDIR_LIST::Right:
+            return m_ThisRightObj.get();
+        default:
+            return nullptr;
+    }
+}
+
+bool scr_02_00_PnlControl::IsMoveObj(eDIR_LIST dir) const {
+    if (dir == eDIR_LIST::None) return false;
+    return IsMove(Orn(), Neighbour(dir), dir);
+}
+
+bool scr_02_00_PnlControl::IsMove(const scr_02_00_OrnamentControl* ornamentCtrl, const scr_02_00_PnlControl* pnlCtrl,
+                                  eDIR_LIST /*dir*/) {
+    if (!pnlCtrl || !ornamentCtrl) return false;
+    const scr_02_00_OrnamentControl* next = pnlCtrl->Orn();
+    return !next || next->m_PanelLevel == ornamentCtrl->m_PanelLevel;
+}
+
+bool scr_02_00_PnlControl::IsMove() const {
+    const scr_02_00_OrnamentControl* orn = Orn();
+    return orn && orn->GetIsMoving();
+}
+
+bool scr_02_00_PnlControl::GetIsMarge() const {
+    const scr_02_00_OrnamentControl* orn = Orn();
+    return orn && orn->GetIsMarge();
+}
+
+void scr_02_00_PnlControl::CalculateObj(eDIR_LIST dir) {
+    scr_02_00_OrnamentControl* panel = Orn();
+    if (!panel) return;
+    scr_02_00_PnlControl* dest = Calculate(this, Neighbour(dir), dir, this);
+    panel->SetCallMove(dest->object());
+}
+
+scr_02_00_PnlControl* scr_02_00_PnlControl::Calculate(scr_02_00_PnlControl* baseCtrl, scr_02_00_PnlControl* afterCtrl,
+                                                      eDIR_LIST dir, scr_02_00_PnlControl* trans) {
+    while (afterCtrl) {
+        if (baseCtrl) {
+            scr_02_00_OrnamentControl* mover = baseCtrl->Orn();
+            scr_02_00_OrnamentControl* target = afterCtrl->Orn();
+            if (mover && target) {
+                if (mover->m_PanelLevel == target->m_PanelLevel && !mover->m_IsMarge && !target->m_IsMarge) {
+                    afterCtrl->m_DeleteOrn = mover;
+                    mover->m_IsDelete = true;
+                    baseCtrl->m_OrnamentCtrl.reset();
+
+                    target->SetIsMarge(true);
+                    target->m_IsDelete = true;
+                    rt::Handle<scr_02_00_PnlControl> cell(afterCtrl);
+                    target->m_PlayCallback = [cell](ePANEL_LEVEL level) {
+                        if (scr_02_00_PnlControl* c = cell.get()) c->SetMargeOrnament(level);
+                    };
+                    trans = afterCtrl;
+                    afterCtrl->ClearTest(target->m_PanelLevel);
+                }
+            } else if (!target) {
+                afterCtrl->m_OrnamentCtrl = baseCtrl->m_OrnamentCtrl;
+                baseCtrl->m_OrnamentCtrl.reset();
+                trans = afterCtrl;
+            }
+        }
+        baseCtrl = afterCtrl;
+        afterCtrl = afterCtrl->Neighbour(dir);
+    }
+    return trans;
+}
+
+void scr_02_00_PnlControl::ClearTest(ePANEL_LEVEL level) {
+    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return;
+    ePANEL_LEVEL clear = ePANEL_LEVEL::NONE;
+    if (m_StageType == eSTAGE_TYPE::NONE) {
+        clear = m_FieldClearData->GetClearPanel(hub->GetLastPlayStage(), hub->GetLastPlaySubStage());
+    } else {
+        clear = m_FieldClearData->GetClearTutoPanel(m_StageType);
+    }
+    if (level == clear && m_ClearCallback) m_ClearCallback();
+}
+
+void scr_02_00_PnlControl::SetMargeOrnament(ePANEL_LEVEL panel) {
+    m_DeleteOrn.reset();
+    if (m_PlayCallback) m_PlayCallback(this, panel);
+}
+
+ePANEL_LEVEL scr_02_00_PnlControl::GetObjType() const {
+    const scr_02_00_OrnamentControl* orn = Orn();
+    return orn ? orn->m_PanelLevel : ePANEL_LEVEL::NONE;
+}
+
+void scr_02_00_PnlControl::Delete() {
+    if (scr_02_00_OrnamentControl* orn = Orn()) orn->object()->destroy();
+    m_OrnamentCtrl.reset();
+}
+
+void scr_02_00_PnlControl::DeleteCall() {
+    if (scr_02_00_OrnamentControl* orn = Orn()) orn->SetCallDelete();
+}
+
+void scr_02_00_PnlControl::PanelClickCallBack() {
+    if (Orn() && m_PanelClickCallback) m_PanelClickCallback(this);
+}
+
+void scr_02_00_PnlControl::TutoDummyMask(bool isEnable) {
+    if (rt::Object* mask = m_TutoDummyMask.get()) mask->set_active(isEnable);
+}
+
+void scr_02_00_PnlControl::SetTouchWaitObjColor(bool touchWait) {
+    scr_02_00_OrnamentControl* orn = Orn();
+    if (!orn) return;
+    const rt::Color face = touchWait ? rt::Color{1, 1, 1, 0.3f} : rt::Color{0.5f, 0.5f, 0.5f, 0};
+    const float c = touchWait ? 1.0f : 0.5f;
+    orn->SetCatSpriteColor(face);
+    orn->SetPnlSpriteColor(face);
+    orn->SetPnlBaseSpriteColor({c, c, c, 1});
+}
+
+void scr_02_00_PnlControl::SetTouchObjColor(bool isSelected) {
+    scr_02_00_OrnamentControl* orn = Orn();
+    if (!orn) return;
+    const rt::Color face = isSelected ? rt::Color{1, 1, 1, 0.6f} : rt::Color{0.5f, 0.5f, 0.5f, 0};
+    const float c = isSelected ? 1.0f : 0.5f;
+    orn->SetCatSpriteColor(face);
+    orn->SetPnlSpriteColor(face);
+    orn->SetPnlBaseSpriteColor({c, c, c, 1});
+}
+
+void scr_02_00_PnlControl::ResetObjColor() {
+    scr_02_00_OrnamentControl* orn = Orn();
+    if (!orn) return;
+    orn->SetCatSpriteColor(rt::Color::white());
+    orn->SetPnlSpriteColor(rt::Color::white());
+    orn->SetPnlBaseSpriteColor(rt::Color::white());
+}
+
+template <class F>
+void scr_02_00_PnlControl::ForPanels(F&& f) const {
+    if (scr_02_00_OrnamentControl* orn = Orn()) f(*orn);
+    if (scr_02_00_OrnamentControl* del = Alive(m_DeleteOrn)) f(*del);
+}
+
+void scr_02_00_PnlControl::ClearMargeWaitTime(float waitTime, const std::function<float(float)>& zoominCurve) {
+    ForPanels([&](scr_02_00_OrnamentControl& orn) { orn.SetCallClearMove(waitTime, zoominCurve); });
+}
+
+void scr_02_00_PnlControl::SetClearFade() {
+    ForPanels([](scr_02_00_OrnamentControl& orn) { orn.SetCallFade(); });
+}
+
+void scr_02_00_PnlControl::SetIsFade(bool /*isClear*/) {
+    ForPanels([](scr_02_00_OrnamentControl& orn) { orn.SetIsFade(false); });
+}
+
+void scr_02_00_PnlControl::on_start() {
+    if (!m_TutoDummyMask) {
+        if (rt::Object* mask = object()->find_deep("col_lock")) m_TutoDummyMask = mask;
+    }
+}
+
+void scr_02_00_PnlControl::expose(rt::Exposed& out) const {
+    out.add("level", ToInt(GetObjType()));
+}

@@ -1,0 +1,146 @@
+// scr_02_00_PnlManager: the board of a normal stage. It owns the 16 cells, performs the moves
+// (model at once, then the panels travel), creates every panel (merge results, the panel added
+// after each move, start layouts, skill and align re-creations), moves the cat to each new highest
+// panel, and writes the two-generation board snapshot through the game data hub.
+//
+// The stage controller drives it: SetMargeEvent once, then per swipe MovePosition, ResettingCat,
+// IsMoveEnd each frame until true, MakeFieldObj and CatSwing.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/field_clear_data.h"
+#include "board/field_setteing_pnl_data.h"
+#include "board/pnl_base_mng.h"
+#include "board/pnl_control.h"
+#include "data/game_types.h"
+#include "runtime/anim/animator.h"
+#include "runtime/audio.h"
+#include "runtime/audio_source.h"
+#include "runtime/handle.h"
+#include "runtime/object.h"
+
+class scr_02_00_OrnamentControl;
+
+class scr_02_00_PnlManager : public scr_02_00_PnlBaseMng {
+public:
+    using eDIR_LIST = scr_02_00_PnlControl::eDIR_LIST;
+    using PanelData = scr_02_00_FieldSetteingPnlData::PanelData;
+    using Layout = scr_02_00_FieldSetteingPnlData::Layout;
+
+    scr_02_00_PnlManager();
+    ~scr_02_00_PnlManager() override;
+
+    // ---- scene settings ----
+    // Panel template by level (entry 0 unused).
+    std::vector<std::string> m_ListFieldPut;
+    // The parent of every panel object; it shares the cells' space.
+    rt::Handle<rt::Object> m_PnlFieldObj;
+    // The effect that follows the cat's panel.
+    rt::Handle<rt::Object> m_CatEffectObj;
+    // Runs only to provide the shared animation phase of every cat.
+    rt::Handle<rt::Animator> m_DummyAnimator;
+    // The board's sound output.
+    rt::Handle<rt::AudioSource> m_SeSource;
+    rt::ClipRef m_SE_Slide;
+    rt::ClipRef m_SE_Marge;
+    rt::ClipRef m_SE_MargeFinish;
+    rt::ClipRef m_SE_Reach;
+    // Cat voices by substage.
+    std::array<rt::ClipRef, 6> m_SE_Cats{};
+
+    // ---- state ----
+    bool m_IsMarge = false;                          // a merged panel was created since the last end-of-move test
+    bool m_IsClear = false;                          // a merge reached the clear level
+    ePANEL_LEVEL m_MaxObjType = ePANEL_LEVEL::NONE;  // the highest level the cat has reached
+    std::vector<int> m_OverMaxObjListNum;            // cells above m_MaxObjType, ascending
+    eSKILL_TYPE m_SkillType = eSKILL_TYPE::None;     // the skill in progress
+    int m_Score = 0;                                 // the running score stored with each snapshot
+    bool m_IsSkillTuto = false;
+    scr_02_00_FieldClearData m_FieldClearData;
+    std::unique_ptr<scr_02_00_FieldSetteingPnlData> m_SetteingPnlData;
+
+    // ---- callbacks (bound by the stage controller; each is invoked only when set) ----
+    std::function<void()> m_ClearCallBack;
+    std::function<void(ePANEL_LEVEL)> m_ScoreCallBack;
+    std::function<void(ePANEL_LEVEL, bool)> m_NewMaxObjCallBack;  // (level, isNotFirst)
+    std::function<void()> m_GetScoreCallBack;
+    std::function<void(bool)> m_SkillObjSettingCallBack;
+    std::function<void()> m_SkillAnimEndCallBack;
+    std::function<void(bool)> m_PnlTouchCallBack;
+
+    // ---- moves ----
+    void SetMargeEvent();
+    void ClearZoomEvent() { m_IsClear = true; }
+    void SetIsClear(bool isClear) { m_IsClear = isClear; }
+    bool GetIsClear() const { return m_IsClear; }
+    // One move; true when at least one panel moved or merged. A swipe that changes nothing
+    // leaves no trace (no travel, no sound).
+    bool MovePosition(eDIR_LIST dir);
+    // Whether the travel of the move has finished; plays the merge sound once after a merge.
+    bool IsMoveEnd();
+    bool IsPossibleMove() const;
+    // Rearranges a full board: highest level in cell 12 with the cat, rows filled right to left.
+    void OrderPnlAlign();
+    void ResultTest();
+    void FailedTest();
+    void SetScore(int score) { m_Score = score; }
+    int GetScore() const { return m_Score; }
+
+    // ---- creation ----
+    void MakeObj(ePANEL_LEVEL panel, int objPlace, bool isCat);
+    void MakeObj(ePANEL_LEVEL panel, bool isFirst);
+    void MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVEL type, bool isMarge, bool m_IsCat, bool isWaitCatFall,
+                    bool isNotSe);
+    void MargeMakeObj(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVEL type);
+    void SkillMakeObj(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVEL type, bool isScoreCallBack, bool m_IsCat,
+                      bool isWaitCatFall, bool isNotSe);
+    void MakeFieldObj();
+    void MakeFieldObj(ePANEL_LEVEL panel, int objPlace, bool isCat);
+    virtual void FieldObjSetUp(bool isAssignObj, bool continueData);
+    void FieldObjSkillTutoSetUp(const Layout& pnlData);
+    // With a list, every cell outside it blocks touches; without one, none does.
+    void SetTutoTouchEnableObj(const std::vector<int>* enableList);
+    int GetFourPanelMaxLv(int stageId, int subStageId) const;
+    // A cell was tapped (skill selection).
+    void PanelClickCallback(scr_02_00_PnlControl* pnlCtrl);
+
+    // ---- cat ----
+    void ResettingCat();
+    int GetOnTheCatNum() const;
+    int CatPositionType() override;
+    void CatSwing();
+    void SetCatAnimTrigger() override;
+    void ResetCatSprite();
+    rt::Animator* GetNowCatAnim() const;
+
+    // ---- snapshot ----
+    void SavePnlData(bool isBack);
+
+    // ---- shared phase and see-through ----
+    float GetAnimTime() override;
+    void DummyAnimEvent(scr_02_00_OrnamentControl* orn);
+    void CallPnlVisible(bool isVisible) override;
+
+    // Destroys every panel on the board.
+    void DeleteAllPanels();
+    void PlaySE(const rt::ClipRef& clip);
+
+    void on_step(float dt) override;
+    void expose(rt::Exposed& out) const override;
+
+private:
+    // Instantiates the panel of `level` on a cell, starts its entry animation and stores it there.
+    scr_02_00_OrnamentControl* PlacePanel(scr_02_00_PnlControl* cell, ePANEL_LEVEL level, bool isMarge, float& phase);
+    int IndexOf(const scr_02_00_PnlControl* cell) const;
+    bool HasEmptyCell() const;
+    ePANEL_LEVEL StageClearPanel() const;
+    int CellCount() const;
+
+    // The clear callback fires once per play, even when one move makes two panels of the clear level.
+    bool m_IsClearCallBackDone = false;
+};

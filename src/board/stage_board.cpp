@@ -1,0 +1,123 @@
+#include "board/stage_board.h"
+
+#include <cstdio>
+
+#include "board/board_sounds.h"
+#include "board/board_visuals.h"
+#include "board/ornament_control.h"
+#include "board/pnl_control.h"
+#include "board/pnl_manager.h"
+#include "runtime/audio_source.h"
+#include "runtime/clip_library.h"
+#include "runtime/sprite.h"
+
+namespace stage_board {
+
+std::string PanelTemplateName(int level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "pnl_%02d", level);
+    return name;
+}
+
+rt::Vec3 CellLocalPosition(int index) {
+    const int column = index / kFieldVertical;
+    const int row = index % kFieldVertical;
+    const float mid = (kFieldVertical - 1) * 0.5f;
+    return {(static_cast<float>(column) - mid) * kCellPitch, (mid - static_cast<float>(row)) * kCellPitch, 0.0f};
+}
+
+void RegisterPanelTemplates(rt::World& world) {
+    for (int level = board_visuals::kMinLevel; level <= board_visuals::kMaxLevel; ++level) {
+        const std::string name = PanelTemplateName(level);
+        world.templates().add(name, [name, level](rt::World& w, rt::Object* parent) {
+            rt::Object* root = w.create(name, parent);
+            auto* orn = root->add<scr_02_00_OrnamentControl>();
+            orn->m_PanelLevel = static_cast<ePANEL_LEVEL>(level);
+            const PanelVisual v = BuildPanelVisual(w, root, level);
+            orn->m_PnlAnim = v.face_anim;
+            orn->m_PnlSpriteRender = v.face_sprite;
+            orn->m_PnlBaseAnim = v.base_anim;
+            orn->m_PnlBaseSpriteRender = v.base_sprite;
+            orn->m_CatAnim = v.cat_anim;
+            orn->m_CatSpriteRender = v.cat_sprite;
+            orn->m_CatObj = v.cat;
+            orn->m_CleanObj = v.clean;
+            orn->m_ChangeObj = v.change;
+            orn->m_LvUpObj = v.lvup;
+            orn->m_ResultEff = v.result;
+            // A new panel never shows the cat until the board gives it.
+            orn->SetActiveCatObj(false);
+            return root;
+        });
+    }
+}
+
+}  // namespace stage_board
+
+scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
+    using stage_board::CellLocalPosition;
+    rt::Object* root = world.create("Board", parent);
+    root->set_local_rotation(stage_board::kBoardRotation);
+
+    rt::Object* frame = root->create_child("Frame");
+    frame->set_local_position({0, 0, 0.2f});
+    frame->add<rt::SpriteRenderer>("board/frame", rt::Vec2{board_visuals::kFrameSize, board_visuals::kFrameSize});
+
+    std::vector<scr_02_00_PnlControl*> cells;
+    for (int i = 0; i < kSquareCount; ++i) {
+        rt::Object* obj = root->create_child("Cell" + std::to_string(i));
+        obj->set_local_position(CellLocalPosition(i));
+        rt::Object* tile = obj->create_child("Tile");
+        tile->set_local_position({0, 0, 0.1f});
+        tile->add<rt::SpriteRenderer>("board/cell", rt::Vec2{board_visuals::kCellSize, board_visuals::kCellSize});
+        rt::Object* mask = obj->create_child("col_lock");
+        mask->set_active(false);
+        auto* cell = obj->add<scr_02_00_PnlControl>();
+        cell->m_TutoDummyMask = mask;
+        cells.push_back(cell);
+    }
+    for (int i = 0; i < kSquareCount; ++i) {
+        const int row = i % kFieldVertical;
+        const int column = i / kFieldVertical;
+        scr_02_00_PnlControl* cell = cells[static_cast<std::size_t>(i)];
+        if (row > 0) cell->m_ThisUpObj = cells[static_cast<std::size_t>(i - 1)];
+        if (row < kFieldVertical - 1) cell->m_ThisDownObj = cells[static_cast<std::size_t>(i + 1)];
+        if (column > 0) cell->m_ThisLeftObj = cells[static_cast<std::size_t>(i - kFieldVertical)];
+        if (column < kFieldWidth - 1) cell->m_ThisRightObj = cells[static_cast<std::size_t>(i + kFieldVertical)];
+    }
+
+    rt::Object* field = root->create_child("PnlField");
+
+    rt::Object* catEffect = root->create_child("CatEffect");
+    BuildCatEffectVisual(catEffect);
+    catEffect->set_active(false);
+
+    rt::Object* phase = root->create_child("Phase");
+    rt::Animator* dummy = BuildDummyAnimator(phase);
+
+    rt::ClipLibrary& clips = rt::ClipLibrary::shared();
+    if (!clips.contains("se_slide")) RegisterBoardSounds(clips);
+    auto* source = root->add<rt::AudioSource>();
+
+    stage_board::RegisterPanelTemplates(world);
+
+    auto* mng = root->add<scr_02_00_PnlManager>();
+    for (scr_02_00_PnlControl* cell : cells)
+        mng->m_PnlCtrls.emplace_back(cell);
+    mng->m_ListFieldPut.assign(1, std::string());
+    for (int level = 1; level <= board_visuals::kMaxLevel; ++level) {
+        mng->m_ListFieldPut.push_back(stage_board::PanelTemplateName(level));
+    }
+    mng->m_PnlFieldObj = field;
+    mng->m_CatEffectObj = catEffect;
+    mng->m_DummyAnimator = dummy;
+    mng->m_SeSource = source;
+    mng->m_SE_Slide = clips.get("se_slide");
+    mng->m_SE_Marge = clips.get("se_marge");
+    mng->m_SE_Reach = clips.get("se_reach");
+    mng->m_SE_MargeFinish = clips.get("se_marge_finish");
+    for (std::size_t i = 0; i < mng->m_SE_Cats.size(); ++i) {
+        mng->m_SE_Cats[i] = clips.get("se_cat_" + std::to_string(i));
+    }
+    return mng;
+}

@@ -4,6 +4,7 @@
 
 #include "app/driver.h"
 #include "app/showcase.h"
+#include "app/stage_launch.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
 #include "shell/text_manager.h"
@@ -55,11 +56,27 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     rt::Object* texts = world.create("TextManager");
     texts->set_persistent(true);
     texts->add<TextManager>();
+    // The runtime's showcase stays reachable through the driver's `scene` command.
     world.scenes().add(kShowcaseScene, build_showcase);
-    world.scenes().load(kShowcaseScene);
+    // Until the boot and home screens exist, play opens a substage directly: 1-1
+    // on Normal, or the one given with --stage.
+    const StageChoice choice = setup.options.stage.value_or(StageChoice{});
+    LaunchStage(world, choice.stage, choice.substage, choice.difficulty);
     if (!setup.store.notice.empty()) show_system_notice(world, setup.store.notice);
 }
 
-void add_game_commands(rt::World& /*world*/, AutomationDriver& /*driver*/) {}
+void add_game_commands(rt::World& world, AutomationDriver& driver) {
+    AddStageCommands(world, driver);
+    // scene NAME: load a registered scene; answers once it has been built.
+    driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
+        if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");
+        auto result = std::make_shared<rt::SceneLoadResult>();
+        world.scenes().load(args[0], [result](const rt::SceneLoadResult& r) { *result = r; });
+        return AutomationDriver::Deferred{2, [result] {
+                                              if (!result->ok) throw std::runtime_error(result->error);
+                                              return Json{{"scene", result->name}};
+                                          }};
+    });
+}
 
 }  // namespace app

@@ -1,0 +1,97 @@
+#include "app/stage_launch.h"
+
+#include <algorithm>
+
+#include "app/driver.h"
+#include "board/flick_control.h"
+#include "board/ornament_control.h"
+#include "board/pnl_manager.h"
+#include "data/game_data_control.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/world.h"
+#include "shell/utils_control.h"
+#include "stage/field_base_control.h"
+#include "stage/stage_scenes.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+T* EnsureManager(rt::World& world, const char* name) {
+    if (T* existing = T::Instance()) return existing;
+    rt::Object* root = world.create(name);
+    root->set_persistent(true);
+    return root->add<T>();
+}
+
+scr_GameDataControl* EnsureHub(rt::World& world, SaveDataControl::eSTORE_STATE storeState) {
+    if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) return hub;
+    if (SaveDataControl::GetStore() != &world.prefs()) SaveDataControl::SetStore(&world.prefs(), storeState);
+    auto* hub = EnsureManager<scr_GameDataControl>(world, "GameDataControl");
+    // Fresh records with the first-run values (written on a first run), then what the store holds.
+    hub->StartUpDataSet();
+    hub->Load();
+    return hub;
+}
+
+}  // namespace
+
+void LaunchStage(rt::World& world, int stage, int substage, int difficulty, SaveDataControl::eSTORE_STATE storeState) {
+    const int s = std::clamp(stage, 1, kMainStageCount) - 1;
+    const int u = std::clamp(substage, 1, ToInt(eSUBSTAGE_ID::nMax)) - 1;
+    const int d = std::clamp(difficulty, 0, ToInt(eDIFFICULT_LEVEL::nMax) - 1);
+
+    scr_GameDataControl* hub = EnsureHub(world, storeState);
+    EnsureManager<UtilsControl>(world, "UtilsControl");
+    rt::EventSystem::ensure(world);
+    EnsureManager<FlickControl>(world, "FlickControl");
+
+    bool opened = false;
+    if (!hub->GetStageOpen(s, u)) {
+        hub->SetStageOpen(s, u, true);
+        opened = true;
+    }
+    if (d == ToInt(eDIFFICULT_LEVEL::Easy) && !hub->GetStageEasy(s, u)) {
+        hub->SetStageEasy(s, u, true);
+        opened = true;
+    }
+    if (d == ToInt(eDIFFICULT_LEVEL::Hard) && !hub->GetStageHard(s, u)) {
+        hub->SetStageHard(s, u, true);
+        opened = true;
+    }
+    hub->SetLastPlayStage(s);
+    hub->SetLastPlaySubStage(u);
+    hub->SetLastStageDif(s, d);
+    if (opened) hub->StageSave(s, u, d);
+
+    if (!world.scenes().has(StageSceneName(s))) RegisterStageScenes(world);
+    world.scenes().load(StageSceneName(s));
+}
+
+void AddStageCommands(rt::World& world, AutomationDriver& driver) {
+    driver.add_command("state", [&world](const std::vector<std::string>& /*args*/) {
+        Json reply;
+        reply["scene"] = world.scenes().current();
+        const scr_02_00_FieldBaseControl* control = FindStageControl(world);
+        reply["state"] = control ? ToString(control->m_State) : "";
+        Json cells = Json::array();
+        int cat = -1;
+        const scr_02_00_PnlManager* board = control ? control->Board() : nullptr;
+        if (board) {
+            for (std::size_t i = 0; i < board->m_PnlCtrls.size(); ++i) {
+                const scr_02_00_PnlControl* cell = board->m_PnlCtrls[i].get();
+                const scr_02_00_OrnamentControl* orn = cell ? cell->Orn() : nullptr;
+                cells.push_back(cell ? ToInt(cell->GetObjType()) : 0);
+                // The cat rides the panel that shows it; that is also what the snapshot records.
+                if (cat < 0 && orn && orn->GetActiveCatObj()) cat = static_cast<int>(i);
+            }
+        }
+        reply["cells"] = cells;
+        reply["cat"] = cat;
+        reply["score"] = control ? control->m_Score : 0;
+        return reply;
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// Opening a normal stage straight from the command line, and the automation command that reports
+// the stage's state.
+#pragma once
+
+#include "data/save_data_control.h"
+
+namespace rt {
+class World;
+}
+
+namespace app {
+
+class AutomationDriver;
+
+// Makes sure the persistent managers a stage needs exist (the game data hub started on the world's
+// preference store, the utilities, the pointer event system, the swipe recogniser), makes
+// (stage, substage, difficulty) the hub's last play and loads that stage's scene. Stage and
+// substage count from 1, difficulty is 0 Easy, 1 Normal, 2 Hard; values outside are brought into
+// range. A substage or difficulty that is still locked is opened (and saved) first.
+//
+// storeState tells the hub what the application got when it opened the store; it is used only
+// when the store has not been handed to the save wrapper yet.
+void LaunchStage(rt::World& world, int stage, int substage, int difficulty,
+                 SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready);
+
+// Adds the command `state`: {"scene", "state", "cells" (16 levels in cell order, 0 for empty),
+// "cat" (the cell carrying the cat, or -1), "score"}.
+void AddStageCommands(rt::World& world, AutomationDriver& driver);
+
+}  // namespace app

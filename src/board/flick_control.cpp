@@ -1,0 +1,156 @@
+#include "board/flick_control.h"
+
+#include "board/pnl_base_mng.h"
+#include "runtime/input.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/world.h"
+
+namespace {
+
+float Distance(rt::Vec2 a, rt::Vec2 b) {
+    return (b - a).length();
+}
+
+bool IsFinished(rt::TouchPhase phase) {
+    return phase == rt::TouchPhase::Ended || phase == rt::TouchPhase::Canceled;
+}
+
+}  // namespace
+
+void FlickControl::OnSingletonAwake() {
+    // The recogniser outlives every scene; it is kept on a root of its own.
+    if (object()->parent() == nullptr) object()->set_persistent(true);
+    scr_02_00_PnlBaseMng::s_ResetPnlInVisible = [](scr_02_00_PnlBaseMng& mng) {
+        if (FlickControl* flick = FlickControl::Instance()) flick->ResetPnlInVisible(&mng);
+    };
+}
+
+void FlickControl::OnSingletonDestroy() {
+    scr_02_00_PnlBaseMng::s_ResetPnlInVisible = nullptr;
+}
+
+void FlickControl::on_start() {
+    SetFlickEnable(true);
+}
+
+FlickControl::eDIR_LIST FlickControl::GetFlickDir(eMOVE_TYPE type) const {
+    if (m_State != eFLICK_STATE::Operation) return eDIR_LIST::None;
+    return m_FlickOperation.GetFlickDir(type, m_FlickStartPoint, m_FlickEndPoint);
+}
+
+void FlickControl::StateReset() {
+    m_State = eFLICK_STATE::Start_Wait;
+    m_FlickStartPoint = {};
+    m_FlickWaitPoint = {};
+    m_FlickEndPoint = {};
+    m_IsGestureVoid = false;
+}
+
+void FlickControl::on_step(float /*dt*/) {
+    rt::World& w = *world();
+    if (m_IsField) {
+        // On a stage board a press that began on a button or window belongs to the UI, and a held
+        // visitor belongs to the visitor: the gesture state is frozen meanwhile.
+        const rt::EventSystem* events = rt::EventSystem::of(w);
+        if ((events && events->touch_began_over_ui()) || m_IsNotInVisible) return;
+    }
+    // A fade or a scene change in progress drops whatever gesture was under way.
+    if ((m_IsFadeQuery && m_IsFadeQuery()) || w.scenes().loading()) {
+        if (m_State != eFLICK_STATE::Start_Wait) StateReset();
+        return;
+    }
+
+    const rt::Input& in = w.input();
+    switch (m_State) {
+        case eFLICK_STATE::Start_Wait: {
+            const rt::Touch* t = in.touch(0);
+            if (!t || IsFinished(t->phase)) break;
+            m_FlickStartPoint = t->position;
+            m_FlickWaitPoint = t->position;
+            m_State = eFLICK_STATE::End_Wait;
+            break;
+        }
+        case eFLICK_STATE::End_Wait: {
+            const rt::Touch* t = in.touch(0);
+            if (!t) {
+                m_FlickEndPoint = in.pointer_position();
+                m_State = eFLICK_STATE::Operation;
+            } else {
+                if (IsFinished(t->phase)) {
+                    m_FlickEndPoint = t->position;
+                    m_State = eFLICK_STATE::Operation;
+                }
+                m_FlickWaitPoint = t->position;
+            }
+            // A gesture that showed the see-through yields no direction. The points are kept while
+            // the finger is down so that moving it away can end the see-through.
+            if (m_State == eFLICK_STATE::Operation && m_IsGestureVoid) {
+                m_FlickStartPoint = {};
+                m_FlickWaitPoint = {};
+                m_FlickEndPoint = {};
+            }
+            break;
+        }
+        case eFLICK_STATE::Operation:
+            m_State = eFLICK_STATE::Reset;
+            break;
+        case eFLICK_STATE::Reset:
+        case eFLICK_STATE::nMax:
+            StateReset();
+            break;
+    }
+}
+
+void FlickControl::PnlInVisible(scr_02_00_PnlBaseMng* mng, bool isNotInvisible) {
+    const bool stillPress = m_State == eFLICK_STATE::End_Wait &&
+                            Distance(m_FlickStartPoint, m_FlickWaitPoint) < static_cast<float>(m_MinimumMoveNum);
+    if (stillPress) {
+        m_VisibleWaitTime -= world() ? world()->time().delta : 0.0f;
+        if (m_VisibleWaitTime <= 0.0f) {
+            CallPnlVisible(mng, true);
+            m_IsInvisible = true;
+            m_IsGestureVoid = true;
+        }
+    } else {
+        m_VisibleWaitTime = m_VisibleObjTime;
+        CallPnlVisible(mng, false);
+        m_IsInvisible = false;
+    }
+    // Lifting the finger from a visitor never counts as a swipe.
+    if (m_IsNotInVisible && !isNotInvisible) StateReset();
+    m_IsNotInVisible = isNotInvisible;
+}
+
+void FlickControl::CallPnlVisible(scr_02_00_PnlBaseMng* mng, bool isVisible) {
+    if (!mng || mng->destroying() || !mng->object() || mng->object()->destroying()) return;
+    mng->CallPnlVisible(isVisible);
+}
+
+void FlickControl::ResetPnlInVisible(scr_02_00_PnlBaseMng* mng) {
+    if (!m_IsInvisible) return;
+    CallPnlVisible(mng, false);
+    m_IsInvisible = false;
+    StateReset();
+}
+
+void FlickControl::expose(rt::Exposed& out) const {
+    out.add("state", ToString(m_State));
+    out.add("field", m_IsField);
+    out.add("invisible", m_IsInvisible);
+}
+
+const char* ToString(FlickControl::eFLICK_STATE state) {
+    switch (state) {
+        case FlickControl::eFLICK_STATE::Start_Wait:
+            return "Start_Wait";
+        case FlickControl::eFLICK_STATE::End_Wait:
+            return "End_Wait";
+        case FlickControl::eFLICK_STATE::Operation:
+            return "Operation";
+        case FlickControl::eFLICK_STATE::Reset:
+            return "Reset";
+        case FlickControl::eFLICK_STATE::nMax:
+            break;
+    }
+    return "?";
+}

@@ -1,0 +1,390 @@
+#include "stage/field_base_control.h"
+
+#include <algorithm>
+
+#include "board/flick_control.h"
+#include "board/pnl_manager.h"
+#include "data/game_data_control.h"
+#include "runtime/world.h"
+#include "shell/utils_control.h"
+
+namespace {
+
+using eSTATE_LIST = scr_02_00_FieldBaseControl::eSTATE_LIST;
+using eDIR_LIST = scr_02_00_FieldBaseControl::eDIR_LIST;
+
+constexpr eSKILL_TYPE kSkills[] = {eSKILL_TYPE::Back, eSKILL_TYPE::Change, eSKILL_TYPE::Clean, eSKILL_TYPE::LvUp};
+
+// The swipe recogniser's eight directions folded onto the board's four: each board direction
+// covers the quadrant centred on the screen diagonal its wall faces.
+eDIR_LIST FoldFlickDir(FlickOperation::eDIR_LIST dir) {
+    using F = FlickOperation::eDIR_LIST;
+    switch (dir) {
+        case F::Up:
+        case F::Left_Up:
+            return eDIR_LIST::Up;
+        case F::Down:
+        case F::Right_Down:
+            return eDIR_LIST::Down;
+        case F::Left:
+        case F::Left_Down:
+            return eDIR_LIST::Left;
+        case F::Right:
+        case F::Right_UP:
+            return eDIR_LIST::Right;
+        default:
+            return eDIR_LIST::None;
+    }
+}
+
+int PanelValue(ePANEL_LEVEL panel) {
+    const int level = ToInt(panel);
+    return level > 0 && level < 31 ? 1 << level : 0;
+}
+
+}  // namespace
+
+scr_02_00_FieldBaseControl::PlayKey scr_02_00_FieldBaseControl::CurrentPlay() {
+    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return {};
+    const int s = hub->GetLastPlayStage();
+    return {s, hub->GetLastPlaySubStage(), hub->GetLastStageDif(s)};
+}
+
+scr_02_00_PnlManager* scr_02_00_FieldBaseControl::Board() const {
+    scr_02_00_PnlManager* board = m_PnlMng.get();
+    if (!board || board->destroying() || board->object()->destroying()) return nullptr;
+    return board;
+}
+
+// ---- start ----------------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::on_start() {
+    if (FlickControl* flick = FlickControl::Instance()) flick->SetIsField(true);
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (hub && ToInt(m_StageID) <= ToInt(eSTAGE_ID::Stage5)) hub->SetLastPlayStage(ToInt(m_StageID));
+    if (!m_ColPanel.empty()) m_ColCtrl = world()->instantiate(m_ColPanel, object());
+    Init();
+}
+
+void scr_02_00_FieldBaseControl::Init() {
+    InitField();
+    InitData();
+}
+
+void scr_02_00_FieldBaseControl::InitField() {
+    rt::Handle<scr_02_00_FieldBaseControl> self(this);
+    if (scr_02_00_PnlManager* board = Board()) {
+        board->SetMargeEvent();
+        board->m_ClearCallBack = [self] {
+            if (auto* c = self.get()) c->GameEnd();
+        };
+        board->m_NewMaxObjCallBack = [self](ePANEL_LEVEL panel, bool isNotFirst) {
+            if (auto* c = self.get()) c->NewMaxObj(panel, isNotFirst);
+        };
+        board->m_ScoreCallBack = [self](ePANEL_LEVEL panel) {
+            if (auto* c = self.get()) c->SetScore(panel);
+        };
+        board->m_SkillObjSettingCallBack = [self](bool isEnable) {
+            if (auto* c = self.get()) c->SetEnableOkBtn(isEnable);
+        };
+        board->m_GetScoreCallBack = [self] {
+            if (auto* c = self.get()) c->SetScore();
+        };
+    }
+
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return;
+    const PlayKey play = CurrentPlay();
+    // The tower starts at the highest level of the saved board, at least RANK2.
+    int highest = ToInt(ePANEL_LEVEL::RANK2);
+    for (int i = 0; i < kSquareCount; ++i) {
+        highest = std::max(highest, hub->GetObjectType(play.s, play.u, play.d, ToInt(ePREV_STATE::Prev0), i));
+    }
+    for (ePANEL_LEVEL level : {ePANEL_LEVEL::RANK1, ePANEL_LEVEL::RANK2}) {
+        if (!hub->GetUnLockPanel(play.s, ToInt(level))) {
+            hub->SetUnLockPanel(play.s, ToInt(level), true);
+            hub->UnLockPanelSave(play.s, ToInt(level));
+        }
+    }
+    m_Score = std::clamp(hub->GetScore(play.s, play.u, play.d, ToInt(ePREV_STATE::Prev0)), 0, kScoreMax);
+    m_CatGoal = static_cast<ePANEL_LEVEL>(highest);
+}
+
+void scr_02_00_FieldBaseControl::InitData() {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return;
+    const PlayKey play = CurrentPlay();
+
+    if (hub->GetIsPlayData(play.s, play.u, play.d)) {
+        // Resume: the board comes back from the latest snapshot. It is rebuilt directly, whatever
+        // boost type the hub may still hold, so that nothing overwrites the saved board.
+        m_State = eSTATE_LIST::BOOST_END;
+        if (scr_02_00_PnlManager* board = Board()) {
+            board->FieldObjSetUp(false, true);
+            // The board's running score goes into every snapshot; it starts from the saved score so
+            // that a move without a merge does not store 0.
+            board->SetScore(m_Score);
+        }
+        PlaceKitten();
+        m_PanelAlignAds = hub->GetIsAdsGatherData(play.s, play.u, play.d);
+        return;
+    }
+
+    const bool tutorialDone = hub->GetSkillTutoClear(play.s, play.u);
+    const bool tutorialAvailable = !m_SkillTutoPref.empty() && world()->templates().has(m_SkillTutoPref);
+    if (tutorialDone || !tutorialAvailable) {
+        const int cooldown = m_CTDifList[static_cast<std::size_t>(std::clamp(play.d, 0, 2))];
+        for (eSKILL_TYPE type : kSkills)
+            SetCTSkill(type, cooldown);
+        // The boost roll. The boost offer and its windows are not part of the stage yet, so a
+        // successful roll starts the plain layout as well; the roll is still drawn so that the
+        // random sequence of a play stays the same once the offer exists.
+        const int roll = UtilsControl::RandomRange(0, 100);
+        if (roll < hub->m_RoulatteChance) hub->SetBoostType(ToInt(eBOOST_TYPE::None));
+        StartPlainPlay();
+    } else {
+        SetIsBtnsEnable(false);
+        world()->instantiate(m_SkillTutoPref, object());
+    }
+    hub->SetIsPlayData(play.s, play.u, play.d, true);
+}
+
+void scr_02_00_FieldBaseControl::StartPlainPlay() {
+    m_State = eSTATE_LIST::BOOST_END;
+    if (scr_02_00_PnlManager* board = Board()) {
+        board->SetScore(m_Score);
+        board->FieldObjSetUp(false, false);
+    }
+    PlaceKitten();
+}
+
+void scr_02_00_FieldBaseControl::PlaceKitten() {
+    // The kitten beside the board belongs to the stage display.
+}
+
+// ---- per frame ------------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::on_step(float dt) {
+    if (m_IsBGFadeOut) {
+        m_BGFadeOutWaitTime -= dt;
+        if (m_BGFadeOutWaitTime <= 0.0f) m_IsBGFadeOut = false;
+    }
+
+    switch (m_State) {
+        case eSTATE_LIST::MOVE:
+            SetIsBtnsEnable(true);
+            FlickMove();
+            MovePosition();
+            break;
+        case eSTATE_LIST::MOVE_WAIT:
+            if (IsMoveEnd()) m_State = eSTATE_LIST::RESETTING;
+            break;
+        case eSTATE_LIST::RESETTING:
+            // The cooldowns are counted down before the new panel is added: adding it writes the
+            // snapshot and saves the play, and the counts must be part of that save.
+            for (eSKILL_TYPE type : kSkills)
+                SetCTSkillCountDown(type, 1);
+            if (scr_02_00_PnlManager* board = Board()) {
+                board->MakeFieldObj();
+                board->CatSwing();
+            }
+            PlaceKitten();
+            m_State = eSTATE_LIST::MOVE;
+            break;
+        case eSTATE_LIST::BOOST_END:
+            m_State = eSTATE_LIST::MOVE;
+            break;
+        case eSTATE_LIST::END_FAILED:
+            // The give-up window opens here once the stage's windows exist.
+            m_State = eSTATE_LIST::END_FAILED_WAIT;
+            SetUfoSpeed(0.0f);
+            break;
+        case eSTATE_LIST::CLEAR_WAIT:
+            m_ClearWaitTime -= dt;
+            if (m_ClearWaitTime < 0.0f) m_State = eSTATE_LIST::END_CLEAR;
+            break;
+        case eSTATE_LIST::END_CLEAR:
+            m_State = eSTATE_LIST::END;
+            break;
+        default:
+            break;
+    }
+}
+
+void scr_02_00_FieldBaseControl::FlickMove() {
+    if (m_DirType != eDIR_LIST::None) return;
+    FlickControl* flick = FlickControl::Instance();
+    if (!flick) return;
+    // No visitor tap area exists yet, so none is ever held.
+    flick->PnlInVisible(Board(), false);
+    m_DirType = FoldFlickDir(flick->GetFlickDir(FlickOperation::eMOVE_TYPE::Field));
+}
+
+void scr_02_00_FieldBaseControl::MovePosition() {
+    scr_02_00_PnlManager* board = Board();
+    if (m_DirType != eDIR_LIST::None && board) {
+        if (board->MovePosition(m_DirType)) {
+            board->ResettingCat();
+            if (board->m_IsClear) {
+                if (!m_ClearEffectPref.empty()) m_ClearEffectObj = world()->instantiate(m_ClearEffectPref, object());
+                m_State = eSTATE_LIST::CLEAR_ZOOMWAIT;
+            } else {
+                m_State = eSTATE_LIST::MOVE_WAIT;
+            }
+            SetIsBtnsEnable(false);
+        } else if (!board->IsPossibleMove()) {
+            m_State = eSTATE_LIST::END_FAILED;
+            SetIsBtnsEnable(false);
+        }
+    }
+    m_DirType = eDIR_LIST::None;
+}
+
+void scr_02_00_FieldBaseControl::MovePosition(eDIR_LIST dir) {
+    if (scr_02_00_PnlManager* board = Board()) {
+        if (board->MovePosition(dir)) board->ResettingCat();
+    }
+}
+
+bool scr_02_00_FieldBaseControl::IsMoveEnd() {
+    scr_02_00_PnlManager* board = Board();
+    return board ? board->IsMoveEnd() : true;
+}
+
+bool scr_02_00_FieldBaseControl::IsPossibleMove() const {
+    const scr_02_00_PnlManager* board = Board();
+    return board ? board->IsPossibleMove() : false;
+}
+
+void scr_02_00_FieldBaseControl::SetIsBtnsEnable(bool isEnable) {
+    if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) hub->SetIsEnableMenu(isEnable);
+}
+
+// ---- board callbacks ------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::GameEnd() {
+    PlaceKitten();
+    m_State = eSTATE_LIST::CLEAR_WAIT;
+}
+
+void scr_02_00_FieldBaseControl::NewMaxObj(ePANEL_LEVEL panel, bool /*isNotFirst*/) {
+    m_CatGoal = panel;
+}
+
+void scr_02_00_FieldBaseControl::SetScore(ePANEL_LEVEL panel) {
+    m_Score = static_cast<int>(std::min<long long>(static_cast<long long>(m_Score) + PanelValue(panel), kScoreMax));
+    if (scr_02_00_PnlManager* board = Board()) board->SetScore(m_Score);
+}
+
+void scr_02_00_FieldBaseControl::SetEnableOkBtn(bool /*isEnable*/) {
+    // The skill window's OK button belongs to the stage display.
+}
+
+// ---- skill cooldowns ------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::SetCTSkill(eSKILL_TYPE type, int num) {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return;
+    const PlayKey play = CurrentPlay();
+    hub->SetSkillCTCount(play.s, play.u, play.d, num, ToInt(type));
+}
+
+void scr_02_00_FieldBaseControl::SetCTSkillCountDown(eSKILL_TYPE type, int num) {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return;
+    const PlayKey play = CurrentPlay();
+    const int now = hub->GetSkillCTCount(play.s, play.u, play.d, ToInt(type));
+    hub->SetSkillCTCount(play.s, play.u, play.d, now - num, ToInt(type));
+}
+
+// ---- family slots ---------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::CallOption() {
+    // Closing the window returns to the state the stage was in, so that a skill or a move that was
+    // still running when the window opened carries on.
+    if (m_State != eSTATE_LIST::OPTION) m_OptionReturnState = m_State;
+    m_State = eSTATE_LIST::OPTION;
+}
+
+void scr_02_00_FieldBaseControl::EndOption() {
+    if (m_IsSkillTuto || m_State != eSTATE_LIST::OPTION) return;
+    m_State = m_OptionReturnState;
+}
+
+void scr_02_00_FieldBaseControl::SetUfoSpeed(float /*speed*/) {
+    // The UFO visitor is not part of the stage yet.
+}
+
+void scr_02_00_FieldBaseControl::ScoreUp() {
+    m_Score = std::min(m_Score + 10000, kScoreMax);
+    if (scr_02_00_PnlManager* board = Board()) board->SetScore(m_Score);
+}
+
+void scr_02_00_FieldBaseControl::ClearMovieStart() {
+    // The result presentation is not part of the stage yet.
+}
+
+void scr_02_00_FieldBaseControl::ResultTest() {
+    if (m_State != eSTATE_LIST::MOVE) return;
+    if (scr_02_00_PnlManager* board = Board()) board->ResultTest();
+    PlaceKitten();
+}
+
+void scr_02_00_FieldBaseControl::FailedTest() {
+    if (m_State != eSTATE_LIST::MOVE) return;
+    if (scr_02_00_PnlManager* board = Board()) board->FailedTest();
+    PlaceKitten();
+}
+
+void scr_02_00_FieldBaseControl::ResetGoal() {
+    // The tower and goal display belong to the stage display.
+}
+
+void scr_02_00_FieldBaseControl::expose(rt::Exposed& out) const {
+    out.add("state", ToString(m_State));
+    out.add("stage", ToInt(m_StageID));
+    out.add("score", m_Score);
+}
+
+const char* ToString(scr_02_00_FieldBaseControl::eSTATE_LIST state) {
+    switch (state) {
+        case eSTATE_LIST::NONE:
+            return "NONE";
+        case eSTATE_LIST::BOOST:
+            return "BOOST";
+        case eSTATE_LIST::BOOST_END:
+            return "BOOST_END";
+        case eSTATE_LIST::MOVE:
+            return "MOVE";
+        case eSTATE_LIST::MOVE_WAIT:
+            return "MOVE_WAIT";
+        case eSTATE_LIST::RESETTING:
+            return "RESETTING";
+        case eSTATE_LIST::SKILL:
+            return "SKILL";
+        case eSTATE_LIST::ITEM:
+            return "ITEM";
+        case eSTATE_LIST::OPTION:
+            return "OPTION";
+        case eSTATE_LIST::END_FAILED:
+            return "END_FAILED";
+        case eSTATE_LIST::END_FAILED_WAIT:
+            return "END_FAILED_WAIT";
+        case eSTATE_LIST::CLEAR_ZOOMWAIT:
+            return "CLEAR_ZOOMWAIT";
+        case eSTATE_LIST::CLEAR_WAIT:
+            return "CLEAR_WAIT";
+        case eSTATE_LIST::END_CLEAR:
+            return "END_CLEAR";
+        case eSTATE_LIST::END_WAIT:
+            return "END_WAIT";
+        case eSTATE_LIST::END:
+            return "END";
+        case eSTATE_LIST::TOUCH_WAIT:
+            return "TOUCH_WAIT";
+        case eSTATE_LIST::nMax:
+            break;
+    }
+    return "?";
+}

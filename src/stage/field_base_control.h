@@ -1,0 +1,163 @@
+// scr_02_00_FieldBaseControl: the controller of a normal stage scene. It wires the board to the
+// stage, sets the play up from the game data hub (fresh, or resumed from the saved board), and
+// runs the stage's state machine once per frame.
+//
+// The move cycle: in MOVE the swipe of this frame goes to the board; a move that changed the board
+// goes to MOVE_WAIT while the panels travel; when they have stopped, RESETTING adds the new panel
+// (which also writes the board snapshot) and counts the skill cooldowns down, and play is back in
+// MOVE. A swipe that changes nothing on a board that admits no move goes to END_FAILED; a merge
+// that reaches the stage's target level goes to CLEAR_ZOOMWAIT and, once the target panel exists,
+// CLEAR_WAIT -> END_CLEAR -> END.
+//
+// The stage display, its windows, the visitors, the boosts and the result presentation hook into
+// the states that are declared here but have no work of their own yet (BOOST, SKILL, ITEM, OPTION,
+// END_FAILED_WAIT, TOUCH_WAIT): a stuck board stops in END_FAILED_WAIT and a cleared one in END.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "board/field_clear_data.h"
+#include "board/ornament_control.h"  // pnl_control.h needs the panel type complete
+#include "board/pnl_control.h"
+#include "data/game_types.h"
+#include "runtime/handle.h"
+#include "runtime/object.h"
+#include "stage/field_base_ctrl.h"
+
+class scr_02_00_PnlManager;
+
+class scr_02_00_FieldBaseControl : public scr_02_00_FieldBaseCtrl {
+public:
+    enum class eSTATE_LIST : int {
+        NONE = 0,              // not running (also while a skill tutorial drives the stage)
+        BOOST = 1,             // the boost offer and its windows are open
+        BOOST_END = 2,         // board built; play begins next frame
+        MOVE = 3,              // waiting for a swipe, a skill, a menu or a visitor tap
+        MOVE_WAIT = 4,         // panels are travelling after a move
+        RESETTING = 5,         // adding the new panel and counting down per-move counters
+        SKILL = 6,             // a skill or the stage menu is in progress
+        ITEM = 7,              // a visitor's reward window is open
+        OPTION = 8,            // an options, shop or gallery window opened from the menu bar
+        END_FAILED = 9,        // no move is possible; the give-up window is about to open
+        END_FAILED_WAIT = 10,  // the give-up window or its follow-ups are open
+        CLEAR_ZOOMWAIT = 11,   // the clear level was reached; the zoom and the final merge are running
+        CLEAR_WAIT = 12,       // the clear panel exists; short wait
+        END_CLEAR = 13,        // clear bookkeeping (one frame)
+        END_WAIT = 14,         // not used
+        END = 15,              // the stage is over; results and scene change are running
+        TOUCH_WAIT = 16,       // the result count is over; waiting for a tap to leave
+        nMax = 17
+    };
+    using eDIR_LIST = scr_02_00_PnlControl::eDIR_LIST;
+
+    // ---- scene settings ----
+    eSTAGE_ID m_StageID = eSTAGE_ID::Stage1;
+    rt::Handle<scr_02_00_PnlManager> m_PnlMng;
+    // Skill cooldown length in moves, by difficulty (Easy, Normal, Hard).
+    std::array<int, 3> m_CTDifList{4, 4, 8};
+    scr_02_00_FieldClearData m_FieldClearData;
+    // Template of the effect shown when the clear level is reached (optional).
+    std::string m_ClearEffectPref;
+    rt::Handle<rt::Object> m_ClearEffectObj;
+    float m_ClearWaitTime = 1.0f;
+    // Template of the full-screen tint (optional) and its instance.
+    std::string m_ColPanel;
+    rt::Handle<rt::Object> m_ColCtrl;
+    // Template of the skill tutorial of this stage (optional). Without it a new play starts
+    // normally even when the tutorial has not been done.
+    std::string m_SkillTutoPref;
+
+    // ---- state ----
+    eSTATE_LIST m_State = eSTATE_LIST::NONE;
+    // The direction recognised this frame.
+    eDIR_LIST m_DirType = eDIR_LIST::None;
+    // The skill or menu in progress (None: the stage menu).
+    eSKILL_TYPE m_SkillType = eSKILL_TYPE::None;
+    bool m_IsSkillTuto = false;
+    // The align rearrangement was already used in this play.
+    bool m_PanelAlignAds = false;
+    // Substage and difficulty recorded at clear time.
+    int m_SubId = 0;
+    int m_DifLevel = 0;
+    // The background tint timer of the clear presentation.
+    bool m_IsBGFadeOut = false;
+    float m_BGFadeOutWaitTime = 0.0f;
+    // The stage score shown to the player, capped at 9 999 999. The board keeps a copy that goes
+    // into every snapshot.
+    int m_Score = 0;
+    // The highest panel level reached on the board, as last reported by the board.
+    ePANEL_LEVEL m_CatGoal = ePANEL_LEVEL::NONE;
+
+    // ---- skill tutorial hooks ----
+    std::function<void()> m_SkillBtnClickCallBack;
+    std::function<void()> m_SkillStartCallBack;
+    std::function<void()> m_SkillEndCallBack;
+    std::function<void(bool)> m_PnlTouchCallBack;
+
+    // ---- slots of the controller family ----
+    void CallOption() override;
+    void EndOption() override;
+    void SetUfoSpeed(float speed) override;
+    void ScoreUp() override;
+    // True when the board's travel has ended (or there is no board).
+    virtual bool IsMoveEnd();
+    // The board's score callback: 2^panel points for a merged panel.
+    virtual void SetScore(ePANEL_LEVEL panel);
+    virtual void ClearMovieStart();
+    virtual void ResultTest();
+    virtual void FailedTest();
+    virtual void ResetGoal();
+
+    // ---- set-up ----
+    void Init();
+    void InitField();
+    void InitData();
+
+    // ---- play ----
+    bool IsPossibleMove() const;
+    // Reads the swipe of this frame into m_DirType (only when none is pending).
+    void FlickMove();
+    // Applies the pending direction to the board.
+    void MovePosition();
+    // A forced move (the skill tutorials): the board's move, and the cat leaves if outgrown.
+    void MovePosition(eDIR_LIST dir);
+    void SetIsBtnsEnable(bool isEnable);
+    // Play may continue (the skill tutorials hand the stage back).
+    void CallOperable() { m_State = eSTATE_LIST::MOVE; }
+
+    // ---- board callbacks ----
+    // The board has created the panel of the clear level.
+    void GameEnd();
+    void NewMaxObj(ePANEL_LEVEL panel, bool isNotFirst);
+    // Bound to the board's score query before each snapshot; the board already holds the score.
+    void SetScore() {}
+    void SetEnableOkBtn(bool isEnable);
+
+    // ---- skill cooldowns of the play ----
+    void SetCTSkill(eSKILL_TYPE type, int num);
+    void SetCTSkillCountDown(eSKILL_TYPE type, int num);
+
+    // The play this stage belongs to: (stage, substage, difficulty) as the hub holds them.
+    struct PlayKey {
+        int s = 0;
+        int u = 0;
+        int d = 0;
+    };
+    static PlayKey CurrentPlay();
+    scr_02_00_PnlManager* Board() const;
+
+    void on_start() override;
+    void on_step(float dt) override;
+    void expose(rt::Exposed& out) const override;
+
+private:
+    // Builds a fresh start layout and places the kitten.
+    void StartPlainPlay();
+    void PlaceKitten();
+    // Where OPTION returns to when its window closes.
+    eSTATE_LIST m_OptionReturnState = eSTATE_LIST::MOVE;
+};
+
+const char* ToString(scr_02_00_FieldBaseControl::eSTATE_LIST state);

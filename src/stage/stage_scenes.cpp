@@ -1,0 +1,102 @@
+#include "stage/stage_scenes.h"
+
+#include <algorithm>
+
+#include "board/board_visuals.h"
+#include "board/flick_control.h"
+#include "board/pnl_manager.h"
+#include "board/stage_board.h"
+#include "runtime/sprite.h"
+#include "runtime/ui/event_system.h"
+#include "shell/utils_control.h"
+#include "stage/field_base_control.h"
+#include "stage/stage_top_bar.h"
+
+namespace {
+
+constexpr const char* kSceneNames[] = {
+    "scn_02_01_stage", "scn_02_02_stage", "scn_02_03_stage", "scn_02_04_stage", "scn_02_05_stage",
+};
+constexpr int kStageCount = 5;
+
+// The reference screen is 828 x 1792 pixels at 100 pixels per world unit: the camera shows 8.28
+// units across, and the board, a 4.9-unit square standing on its corner (6.93 units from corner to
+// corner), takes about 84 % of that width.
+constexpr float kReferenceW = 828.0f;
+constexpr float kReferenceH = 1792.0f;
+constexpr float kPixelsPerUnit = 100.0f;
+constexpr rt::Color kSkyColor = rt::Color::rgb(0xffe3cf);
+
+rt::Camera* BuildCamera(rt::World& world) {
+    rt::Object* cam = world.create("Main Camera");
+    cam->set_local_position({0, 0, -10});
+    auto* camera = cam->add<rt::Camera>();
+    camera->background = kSkyColor;
+    const rt::IntSize screen = world.screen_size();
+    camera->size = UtilsControl::FitSize(static_cast<float>(std::max(screen.w, 1)),
+                                         static_cast<float>(std::max(screen.h, 1)), kReferenceW, kReferenceH);
+    if (UtilsControl* utils = UtilsControl::Instance()) {
+        // The helper fits this camera to the screen and brings it back there after a zoom.
+        utils->m_Camera = camera;
+        utils->Resize();
+        utils->m_BasePos = cam->local_position();
+        utils->m_BaseSize = camera->size;
+    }
+    return camera;
+}
+
+void BuildBackground(rt::World& world, int stageIndex, const rt::Camera& camera) {
+    rt::Object* bg = world.create("BackGround");
+    bg->set_local_position({0, 0, 50});
+    // The art is drawn for the reference screen; it grows evenly to cover taller or wider screens.
+    const rt::IntSize screen = world.screen_size();
+    const float visibleH = camera.size * 2.0f;
+    const float visibleW = screen.h > 0 ? visibleH * static_cast<float>(screen.w) / static_cast<float>(screen.h)
+                                        : kReferenceW / kPixelsPerUnit;
+    const float artW = kReferenceW / kPixelsPerUnit;
+    const float artH = kReferenceH / kPixelsPerUnit;
+    const float scale = std::max({visibleW / artW, visibleH / artH, 1.0f});
+    bg->add<rt::SpriteRenderer>(board_visuals::StageBackgroundArt(stageIndex), rt::Vec2{artW * scale, artH * scale});
+}
+
+}  // namespace
+
+std::string StageSceneName(int stageIndex) {
+    return stageIndex >= 0 && stageIndex < kStageCount ? kSceneNames[stageIndex] : "";
+}
+
+scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
+    stageIndex = std::clamp(stageIndex, 0, kStageCount - 1);
+    rt::EventSystem::ensure(world);
+
+    // The recogniser is one per run; a copy made here removes itself when one already exists.
+    world.create("FlickControl")->add<FlickControl>();
+
+    const rt::Camera* camera = BuildCamera(world);
+    BuildBackground(world, stageIndex, *camera);
+
+    rt::Object* field = world.create("Field");
+    scr_02_00_PnlManager* board = BuildStageBoard(world, field);
+    auto* control = field->add<scr_02_00_FieldBaseControl>();
+    control->m_StageID = static_cast<eSTAGE_ID>(stageIndex);
+    control->m_PnlMng = board;
+
+    StageTopBar::Build(world, control);
+    return control;
+}
+
+void RegisterStageScenes(rt::World& world) {
+    for (int i = 0; i < kStageCount; ++i) {
+        world.scenes().add(kSceneNames[i], [i](rt::World& w) { BuildStageScene(w, i); });
+    }
+}
+
+scr_02_00_FieldBaseControl* FindStageControl(const rt::World& world) {
+    for (rt::Object* root : world.roots()) {
+        if (root->destroying()) continue;
+        if (auto* c = root->get_in_children<scr_02_00_FieldBaseControl>()) {
+            if (!c->destroying()) return c;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,18 @@
+// The five normal stage scenes, "scn_02_01_stage" ... "scn_02_05_stage": a camera, the stage's
+// background, the board, the swipe recogniser, the stage controller and the top bar.
+#pragma once
+
+#include <string>
+
+#include "runtime/world.h"
+
+class scr_02_00_FieldBaseControl;
+
+// Scene name of stage index 0 ... 4; "" outside.
+std::string StageSceneName(int stageIndex);
+// Registers the five scenes with world.scenes().
+void RegisterStageScenes(rt::World& world);
+// Builds the scene of stage index 0 ... 4 into the world now and returns its controller.
+scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex);
+// The controller of the stage scene now loaded, or none.
+scr_02_00_FieldBaseControl* FindStageControl(const rt::World& world);

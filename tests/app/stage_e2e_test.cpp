@@ -1,0 +1,116 @@
+// The stage through the real game binary: swipes from a script, the board read back with `state`,
+// and a second run of the process on the same save file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct GameRun {
+    int exit_code = -1;
+    std::vector<Json> states;  // the answers of `state`, in order
+    std::string output;
+};
+
+class StageE2E : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) / ("stage_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    GameRun Play(const std::string& script, int seed) {
+        const fs::path scriptPath = dir / "script.txt";
+        const fs::path outPath = dir / "out.txt";
+        std::ofstream(scriptPath) << script;
+        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(QUILLORY_BINARY) +
+                                "' --headless --seed " + std::to_string(seed) + " --save '" +
+                                (dir / "save.db").string() + "' --stage 1-1 --script - < '" + scriptPath.string() +
+                                "' > '" + outPath.string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        GameRun run;
+        run.exit_code = std::system(cmd.c_str());
+        std::ifstream out(outPath);
+        std::string line;
+        while (std::getline(out, line)) {
+            run.output += line + "\n";
+            const Json j = Json::parse(line, nullptr, false);
+            if (j.is_object() && j.contains("cells")) run.states.push_back(j);
+        }
+        return run;
+    }
+
+    static long long Value(const Json& state) {
+        long long total = 0;
+        for (int level : state["cells"])
+            total += level > 0 ? 1LL << level : 0;
+        return total;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StageE2E, SwipesFollowTheRulesAndTheBoardSurvivesARestart) {
+    std::string script = "frames 5\nstate\n";
+    const int angles[] = {45, 135, 225, 315, 45, 45, 225, 135, 315, 315, 135, 225, 45, 315, 225, 135};
+    for (int deg : angles)
+        script += "swipe " + std::to_string(deg) + "\nframes 8\nstate\n";
+    const GameRun first = Play(script, 7);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_EQ(first.states.size(), 1 + std::size(angles)) << first.output;
+
+    int changed = 0;
+    for (std::size_t i = 0; i < first.states.size(); ++i) {
+        const Json& s = first.states[i];
+        SCOPED_TRACE(s.dump());
+        EXPECT_EQ(s["scene"], "scn_02_01_stage");
+        EXPECT_EQ(s["state"], "MOVE");
+        ASSERT_EQ(s["cells"].size(), 16u);
+        for (int level : s["cells"]) {
+            EXPECT_GE(level, 0);
+            EXPECT_LE(level, 14);
+        }
+        const int cat = s["cat"];
+        ASSERT_GE(cat, 0);
+        EXPECT_GT(s["cells"][cat].get<int>(), 0) << "the cat rides a panel";
+        if (i == 0) {
+            EXPECT_EQ(Value(s), 2 + 4) << "a fresh play starts with a RANK1 and a RANK2";
+            continue;
+        }
+        const Json& before = first.states[i - 1];
+        if (s["cells"] == before["cells"]) {
+            EXPECT_EQ(s["score"], before["score"]);
+        } else {
+            // On Normal every move that changed the board adds one RANK1, and merging keeps the total.
+            EXPECT_EQ(Value(s), Value(before) + 2);
+            EXPECT_GE(s["score"].get<int>(), before["score"].get<int>());
+            ++changed;
+        }
+    }
+    EXPECT_GE(changed, 8) << "most of these swipes move something";
+    EXPECT_GT(first.states.back()["score"].get<int>(), 0);
+
+    // A new process on the same save file resumes the play as it was left.
+    const GameRun second = Play("frames 5\nstate\n", 8);
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    ASSERT_EQ(second.states.size(), 1u) << second.output;
+    const Json& last = first.states.back();
+    const Json& resumed = second.states.front();
+    EXPECT_EQ(resumed["state"], "MOVE");
+    EXPECT_EQ(resumed["cells"], last["cells"]);
+    EXPECT_EQ(resumed["cat"], last["cat"]);
+    EXPECT_EQ(resumed["score"], last["score"]);
+}
+
+}  // namespace

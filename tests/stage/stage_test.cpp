@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/stage_launch.h"
+#include "board/flick_control.h"
+#include "board/ornament_control.h"
+#include "board/pnl_manager.h"
+#include "data/game_data_control.h"
+#include "data/save_data_control.h"
+#include "runtime/prefs.h"
+#include "runtime/time.h"
+#include "runtime/world.h"
+#include "shell/utils_control.h"
+#include "stage/field_base_control.h"
+#include "stage/stage_scenes.h"
+
+namespace {
+
+using eSTATE_LIST = scr_02_00_FieldBaseControl::eSTATE_LIST;
+
+// Swipe angles (degrees, screen y up) that move the board toward each wall.
+constexpr float kRight = 45.0f;
+constexpr float kUp = 135.0f;
+constexpr float kLeft = 225.0f;
+constexpr float kDown = 315.0f;
+
+struct Square {
+    int cell;
+    int level;
+};
+
+// A stage opened through the command-line path on a store that outlives the world, so that a
+// second world on the same store is a restarted game.
+class Stage : public testing::Test {
+protected:
+    void TearDown() override { Close(); }
+
+    void Open(int stage = 1, int substage = 1, int difficulty = 1) {
+        Close();
+        world = std::make_unique<rt::World>();
+        world->set_prefs(&store);
+        UtilsControl::SetSeed(7);
+        app::LaunchStage(*world, stage, substage, difficulty);
+        Frames(3);
+        ASSERT_NE(Control(), nullptr);
+        ASSERT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+    }
+    void Close() {
+        world.reset();
+        SaveDataControl::SetStore(nullptr);
+    }
+
+    void Frame() {
+        world->input().begin_frame();
+        world->step(rt::kFrameSeconds);
+        states.push_back(Control() ? Control()->m_State : eSTATE_LIST::nMax);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    // A swipe, then frames until the stage waits for the next one (or gives up after 3 s).
+    void Swipe(float deg) {
+        states.clear();
+        world->input().queue_swipe({414, 896}, deg, 200.0f);
+        Frames(8);
+        for (int i = 0; i < 90 && Control()->m_State != eSTATE_LIST::MOVE; ++i)
+            Frame();
+    }
+
+    scr_02_00_FieldBaseControl* Control() const { return world ? FindStageControl(*world) : nullptr; }
+    scr_02_00_PnlManager* Board() const { return Control()->Board(); }
+    scr_GameDataControl& Hub() const { return *scr_GameDataControl::Instance(); }
+
+    // Replaces the board by a layout and saves it as the latest snapshot, as if the play had
+    // reached it.
+    void Layout(const std::vector<Square>& squares, int catCell) {
+        scr_02_00_PnlManager* board = Board();
+        board->DeleteAllPanels();
+        int highest = 0;
+        for (const Square& sq : squares) {
+            board->MakeObj(static_cast<ePANEL_LEVEL>(sq.level), sq.cell, sq.cell == catCell);
+            highest = std::max(highest, sq.level);
+        }
+        board->m_MaxObjType = static_cast<ePANEL_LEVEL>(highest);
+        board->SavePnlData(false);
+        board->SavePnlData(false);
+        Frame();
+    }
+
+    std::vector<int> Cells() const {
+        std::vector<int> out;
+        for (const auto& cell : Board()->m_PnlCtrls)
+            out.push_back(ToInt(cell->GetObjType()));
+        return out;
+    }
+    int CatCell() const {
+        const auto& cells = Board()->m_PnlCtrls;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const scr_02_00_OrnamentControl* orn = cells[i]->Orn();
+            if (orn && orn->GetActiveCatObj()) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    std::vector<int> Snapshot(ePREV_STATE prev) const {
+        const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+        std::vector<int> out;
+        for (int i = 0; i < kSquareCount; ++i)
+            out.push_back(Hub().GetObjectType(play.s, play.u, play.d, ToInt(prev), i));
+        return out;
+    }
+    int SnapshotScore() const {
+        const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+        return Hub().GetScore(play.s, play.u, play.d, ToInt(ePREV_STATE::Prev0));
+    }
+    static int Panels(const std::vector<int>& cells) {
+        int n = 0;
+        for (int level : cells)
+            n += level > 0;
+        return n;
+    }
+    // Consecutive repeats folded: the path the stage took through its states.
+    std::vector<std::string> Path() const {
+        std::vector<std::string> out;
+        for (eSTATE_LIST s : states) {
+            if (out.empty() || out.back() != ToString(s)) out.emplace_back(ToString(s));
+        }
+        return out;
+    }
+
+    rt::MemoryPrefs store;
+    std::unique_ptr<rt::World> world;
+    std::vector<eSTATE_LIST> states;
+};
+
+TEST_F(Stage, FreshPlayStartsWithTwoPanelsAndTheCatOnBothSnapshots) {
+    Open();
+    const std::vector<int> cells = Cells();
+    EXPECT_EQ(Panels(cells), 2);
+    EXPECT_GE(CatCell(), 0);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), cells);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), cells);
+    const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+    EXPECT_TRUE(Hub().GetIsPlayData(play.s, play.u, play.d));
+    for (int type = 1; type <= 4; ++type)
+        EXPECT_EQ(Hub().GetSkillCTCount(play.s, play.u, play.d, type), 4);
+    EXPECT_TRUE(FlickControl::Instance()->m_IsField);
+}
+
+TEST_F(Stage, MoveThatChangesTheBoardRunsTheCycleAddsAPanelAndSaves) {
+    Open();
+    // Two RANK1 in the top row merge against the Left wall into cell 0.
+    Layout({{0, 1}, {4, 1}, {15, 2}}, 15);
+    const std::vector<int> before = Cells();
+    Swipe(kLeft);
+    EXPECT_EQ(Path(), (std::vector<std::string>{"MOVE", "MOVE_WAIT", "RESETTING", "MOVE"}));
+    const std::vector<int> after = Cells();
+    EXPECT_EQ(after[0], 2);
+    EXPECT_EQ(after[4], 0);
+    EXPECT_EQ(after[3], 2) << "the RANK2 slid from cell 15 to the Left wall";
+    EXPECT_EQ(Panels(after), 3) << "two merged into one, one added";
+    EXPECT_EQ(Control()->m_Score, 4);
+    // The snapshot follows every move: now the live board, one move back the layout.
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), after);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), before);
+    EXPECT_EQ(SnapshotScore(), 4);
+    const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+    for (int type = 1; type <= 4; ++type)
+        EXPECT_EQ(Hub().GetSkillCTCount(play.s, play.u, play.d, type), 3);
+
+    // Right: both RANK2 sit in different rows and the lone RANK1 has no partner, so nothing merges
+    // and the total value grows by the added RANK1 alone.
+    const int valueBefore = [&] {
+        int v = 0;
+        for (int l : Cells())
+            v += l ? 1 << l : 0;
+        return v;
+    }();
+    Swipe(kRight);
+    int valueAfter = 0;
+    for (int l : Cells())
+        valueAfter += l ? 1 << l : 0;
+    EXPECT_EQ(valueAfter, valueBefore + 2);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), Cells());
+}
+
+TEST_F(Stage, SwipeAnglesMoveTowardTheWallFacingThem) {
+    // One panel in cell 5 (column 1, row 1) and where each swipe sends it.
+    const struct {
+        float deg;
+        int cell;
+    } cases[] = {
+        {89.0f, 13},  {0.0f, 13},  {kRight, 13}, {91.0f, 4},  {179.0f, 4}, {kUp, 4},   {180.0f, 1},
+        {-135.0f, 1}, {-91.0f, 1}, {kLeft, 1},   {-89.0f, 7}, {-1.0f, 7},  {kDown, 7},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deg);
+        Layout({{5, 3}}, 5);
+        Swipe(c.deg);
+        EXPECT_EQ(Cells()[static_cast<std::size_t>(c.cell)], 3);
+        EXPECT_EQ(CatCell(), c.cell);
+    }
+}
+
+TEST_F(Stage, MoveThatChangesNothingAddsNothing) {
+    Open();
+    // Column 0 is packed against the Left wall and nothing can merge.
+    Layout({{0, 2}, {1, 1}}, 0);
+    const std::vector<int> before = Cells();
+    const int saves = store.save_count();
+    Swipe(kLeft);
+    EXPECT_EQ(Path(), (std::vector<std::string>{"MOVE"}));
+    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(store.save_count(), saves) << "no snapshot for a move that did not happen";
+    EXPECT_EQ(CatCell(), 0);
+}
+
+TEST_F(Stage, StuckBoardEndsInTheGiveUpState) {
+    Open();
+    // A full checkerboard admits no move in any direction.
+    std::vector<Square> board;
+    for (int i = 0; i < kSquareCount; ++i)
+        board.push_back({i, (i / 4 + i % 4) % 2 ? 1 : 2});
+    Layout(board, 12);
+    Swipe(kUp);
+    Frames(2);
+    EXPECT_EQ(Path(), (std::vector<std::string>{"MOVE", "END_FAILED", "END_FAILED_WAIT"}));
+    EXPECT_FALSE(Hub().GetIsEnableMenu());
+}
+
+TEST_F(Stage, MergeIntoTheTargetLevelClearsTheStage) {
+    Open();  // 1-1: the target is RANK5
+    Layout({{0, 4}, {4, 4}}, 0);
+    Swipe(kLeft);
+    Frames(40);
+    EXPECT_EQ(Path().front(), "MOVE");
+    EXPECT_EQ(Path()[1], "CLEAR_ZOOMWAIT");
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::END);
+    EXPECT_EQ(Cells()[0], 5);
+    EXPECT_EQ(Panels(Cells()), 1) << "no panel is added after the clearing move";
+}
+
+TEST_F(Stage, ResumeRestoresBoardCatAndScore) {
+    Open();
+    Layout({{0, 1}, {4, 1}, {8, 2}, {12, 2}}, 12);
+    Swipe(kLeft);  // 1+1 -> 2 in cell 0, 2+2 -> 3 in cell 8: +4 +8
+    ASSERT_EQ(Control()->m_Score, 12);
+    const std::vector<int> cells = Cells();
+    const int cat = CatCell();
+    ASSERT_GE(cat, 0);
+
+    // The process ends at any moment; the next run of the same play picks it up.
+    Open();
+    EXPECT_EQ(Cells(), cells);
+    EXPECT_EQ(CatCell(), cat);
+    EXPECT_EQ(Control()->m_Score, 12);
+    EXPECT_EQ(Board()->m_Score, 12);
+    const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+    EXPECT_EQ(Hub().GetSkillCTCount(play.s, play.u, play.d, 1), 3) << "cooldowns stay as saved";
+
+    // A move without a merge right after resuming still stores the score.
+    for (float deg : {kUp, kDown, kRight, kLeft}) {
+        const std::vector<int> now = Cells();
+        Swipe(deg);
+        if (Cells() != now) break;
+    }
+    EXPECT_EQ(Control()->m_Score, SnapshotScore());
+    EXPECT_GE(SnapshotScore(), 12);
+}
+
+TEST_F(Stage, HoldingStillShowsThroughThePanelsAndLiftingMovesNothing) {
+    Open();
+    Layout({{0, 1}, {4, 1}, {15, 2}}, 15);
+    const std::vector<int> before = Cells();
+    auto alpha = [&](int cell) {
+        const scr_02_00_OrnamentControl* orn = Board()->m_PnlCtrls[static_cast<std::size_t>(cell)]->Orn();
+        return std::vector<float>{
+            orn->m_PnlSpriteRender->material.get_color("_Color").a,
+            orn->m_PnlBaseSpriteRender->material.get_color("_Color").a,
+            orn->m_CatSpriteRender ? orn->m_CatSpriteRender->material.get_color("_Color").a : -1.0f};
+    };
+    world->input().begin_frame();
+    world->input().mouse_button(true, {414, 896});
+    world->step(rt::kFrameSeconds);
+    Frames(10);
+    EXPECT_FLOAT_EQ(alpha(15)[0], 1.0f) << "not yet half a second";
+    Frames(8);
+    for (int cell : {0, 4, 15}) {
+        SCOPED_TRACE(cell);
+        const std::vector<float> a = alpha(cell);
+        EXPECT_FLOAT_EQ(a[0], 0.3f) << "panel face";
+        EXPECT_FLOAT_EQ(a[1], 1.0f) << "panel base stays opaque";
+        EXPECT_FLOAT_EQ(a[2], 0.3f) << "cat";
+    }
+    // Lift far from where the finger went down: the panels come back and the board stays put.
+    world->input().begin_frame();
+    world->input().mouse_move({214, 696});
+    world->step(rt::kFrameSeconds);
+    world->input().begin_frame();
+    world->input().mouse_button(false, {214, 696});
+    world->step(rt::kFrameSeconds);
+    Frames(10);
+    EXPECT_FLOAT_EQ(alpha(15)[0], 1.0f);
+    EXPECT_FLOAT_EQ(alpha(15)[2], 1.0f);
+    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+}
+
+TEST_F(Stage, EachStageSceneLoadsItsOwnStage) {
+    Open(3, 2, 2);
+    EXPECT_EQ(world->scenes().current(), "scn_02_03_stage");
+    EXPECT_EQ(Control()->m_StageID, eSTAGE_ID::Stage3);
+    EXPECT_EQ(Hub().GetLastPlaySubStage(), 1);
+    EXPECT_EQ(Hub().GetLastStageDif(2), 2);
+    EXPECT_TRUE(Hub().GetStageOpen(2, 1)) << "the command line opens a locked substage";
+    EXPECT_TRUE(Hub().GetStageHard(2, 1));
+    // On Hard the added panels are RANK1 or RANK2; the board still starts with two panels.
+    EXPECT_EQ(Panels(Cells()), 2);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "app/stage_launch.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
+#include "shell/sound_manager.h"
 #include "shell/text_manager.h"
 #include "shell/utils_control.h"
 
@@ -56,6 +57,9 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     rt::Object* texts = world.create("TextManager");
     texts->set_persistent(true);
     texts->add<TextManager>();
+    rt::Object* sound = world.create("SoundManager");
+    sound->set_persistent(true);
+    sound->add<SoundManager>();
     // The runtime's showcase stays reachable through the driver's `scene` command.
     world.scenes().add(kShowcaseScene, build_showcase);
     // Until the boot and home screens exist, play opens a substage directly: 1-1

@@ -6,6 +6,7 @@
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
 #include "runtime/world.h"
+#include "shell/sound_manager.h"
 #include "shell/utils_control.h"
 
 namespace {
@@ -114,6 +115,18 @@ void scr_02_00_FieldBaseControl::InitField() {
 void scr_02_00_FieldBaseControl::InitData() {
     scr_GameDataControl* hub = scr_GameDataControl::Instance();
     if (!hub) return;
+    SetUpPlay(*hub);
+    // The stage music starts afresh on the first channel.
+    if (SoundManager* sound = SoundManager::Instance(); sound && m_BGM_Stage) {
+        if (sound->GetBGMClip(SoundManager::BGM_TYPE::BGM1) == m_BGM_Stage) {
+            sound->StopBGM(0.0f, SoundManager::BGM_TYPE::BGM1);
+        }
+        sound->PlayBGM(m_BGM_Stage, 0.0f, true, SoundManager::BGM_TYPE::BGM1);
+    }
+}
+
+void scr_02_00_FieldBaseControl::SetUpPlay(scr_GameDataControl& hubRef) {
+    scr_GameDataControl* hub = &hubRef;
     const PlayKey play = CurrentPlay();
 
     if (hub->GetIsPlayData(play.s, play.u, play.d)) {

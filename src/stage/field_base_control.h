@@ -22,11 +22,13 @@
 #include "board/ornament_control.h"  // pnl_control.h needs the panel type complete
 #include "board/pnl_control.h"
 #include "data/game_types.h"
+#include "runtime/audio.h"
 #include "runtime/handle.h"
 #include "runtime/object.h"
 #include "stage/field_base_ctrl.h"
 
 class scr_02_00_PnlManager;
+class scr_GameDataControl;
 
 class scr_02_00_FieldBaseControl : public scr_02_00_FieldBaseCtrl {
 public:
@@ -68,6 +70,7 @@ public:
     // Template of the skill tutorial of this stage (optional). Without it a new play starts
     // normally even when the tutorial has not been done.
     std::string m_SkillTutoPref;
+    rt::ClipRef m_BGM_Stage;  // the stage music
 
     // ---- state ----
     eSTATE_LIST m_State = eSTATE_LIST::NONE;
@@ -114,6 +117,7 @@ public:
     void Init();
     void InitField();
     void InitData();
+    void SetUpPlay(scr_GameDataControl& hub);
 
     // ---- play ----
     bool IsPossibleMove() const;

@@ -6,8 +6,10 @@
 #include "board/flick_control.h"
 #include "board/pnl_manager.h"
 #include "board/stage_board.h"
+#include "runtime/clip_library.h"
 #include "runtime/sprite.h"
 #include "runtime/ui/event_system.h"
+#include "shell/sound_bank.h"
 #include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_top_bar.h"
@@ -80,6 +82,9 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
     auto* control = field->add<scr_02_00_FieldBaseControl>();
     control->m_StageID = static_cast<eSTAGE_ID>(stageIndex);
     control->m_PnlMng = board;
+    rt::ClipLibrary& clips = rt::ClipLibrary::shared();
+    if (!clips.contains("bgm_home")) RegisterShellSounds(clips);
+    control->m_BGM_Stage = clips.get("bgm_stage" + std::to_string(stageIndex + 1));
 
     StageTopBar::Build(world, control);
     return control;

@@ -10,7 +10,12 @@ namespace rt {
 
 namespace {
 constexpr int kChannels = 64;
-int mixer_volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// The mixer adds its channels; the music and a few effects at full volume would
+// clip, so every voice leaves headroom.
+constexpr float kHeadroom = 0.6f;
+int mixer_volume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
+}
 constexpr float kMinPitch = 0.05f;
 constexpr std::size_t kCacheBudgetBytes = 64u << 20;
 constexpr float kMaxPitch = 8.0f;

@@ -5,11 +5,13 @@
 #include "app/driver.h"
 #include "app/showcase.h"
 #include "app/stage_launch.h"
+#include "app/window_commands.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
 #include "shell/sound_manager.h"
 #include "shell/text_manager.h"
 #include "shell/utils_control.h"
+#include "windows/msg_window_templates.h"
 
 namespace app {
 
@@ -60,6 +62,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     rt::Object* sound = world.create("SoundManager");
     sound->set_persistent(true);
     sound->add<SoundManager>();
+    RegisterMsgWindowTemplates(world);
     // The runtime's showcase stays reachable through the driver's `scene` command.
     world.scenes().add(kShowcaseScene, build_showcase);
     // Until the boot and home screens exist, play opens a substage directly: 1-1
@@ -71,6 +74,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
 
 void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddStageCommands(world, driver);
+    AddWindowCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.
     driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
         if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");

@@ -1,0 +1,85 @@
+#include "app/window_commands.h"
+
+#include "app/driver.h"
+#include "runtime/ui/toggle.h"
+#include "runtime/world.h"
+#include "shell/text_manager.h"
+#include "windows/msg_window_samples.h"
+#include "windows/msg_window_templates.h"
+#include "windows/result_log.h"
+
+namespace app {
+
+namespace {
+
+// The window's root opened most recently for a template kind.
+rt::Object* NewestWindow(rt::World& world, const std::string& kind) {
+    rt::Object* found = nullptr;
+    for (rt::Object* root : world.roots()) {
+        if (root->destroying()) continue;
+        auto* w = root->get<scr_10_00_MsgWindowBaseControl>();
+        if (w && w->m_Kind == kind && !w->IsClosed()) found = root;
+    }
+    return found;
+}
+
+void CollectButtons(const rt::Object& obj, Json& out) {
+    for (rt::Object* c : obj.children()) {
+        if (!c->active_self()) continue;
+        if (c->get<rt::Button>() || c->get<rt::Toggle>()) out[c->name()] = c->path();
+        CollectButtons(*c, out);
+    }
+}
+
+}  // namespace
+
+void AddWindowCommands(rt::World& world, AutomationDriver& driver) {
+    RegisterMsgWindowTemplates(world);
+
+    driver.add_deferred_command("window", [&world](const std::vector<std::string>& args) {
+        if (args.empty()) throw AutomationDriver::CommandError("window wants a kind (MsgCom, ItemEtc, ...)");
+        const MsgWindowSample* sample = FindMsgWindowSample(args[0]);
+        if (!sample) throw AutomationDriver::CommandError("no window request '" + args[0] + "'");
+        sample->open(world, [](scr_10_00_MsgWindowBaseControl*, eCALLBACK_TYPE) {});
+        const std::string kind = sample->kind;
+        const std::string request = sample->request;
+        // Two frames: the window starts (and hides what its request hid), then lays out.
+        return AutomationDriver::Deferred{2, [&world, kind, request] {
+                                              Json r = Json::object();
+                                              r["request"] = request;
+                                              r["kind"] = kind;
+                                              rt::Object* root = NewestWindow(world, kind);
+                                              if (!root) {
+                                                  r["window"] = nullptr;
+                                                  return r;
+                                              }
+                                              r["window"] = root->path();
+                                              Json buttons = Json::object();
+                                              CollectButtons(*root, buttons);
+                                              r["buttons"] = std::move(buttons);
+                                              return r;
+                                          }};
+    });
+
+    driver.add_command("results", [](const std::vector<std::string>&) {
+        Json list = Json::array();
+        for (const auto& e : ResultLog::TakeAll())
+            list.push_back({{"kind", e.kind}, {"result", e.name}});
+        Json r = Json::object();
+        r["results"] = std::move(list);
+        return r;
+    });
+
+    driver.add_command("text", [](const std::vector<std::string>& args) {
+        if (args.empty()) throw AutomationDriver::CommandError("text wants an identifier (OK, STAGE_00, ...)");
+        const TextData_SCT::ID id = TextData_SCT::IdFromName(args[0]);
+        if (id == TextData_SCT::ID::UNKNOWN) throw AutomationDriver::CommandError("no text '" + args[0] + "'");
+        Json r = Json::object();
+        r["id"] = args[0];
+        r["text"] = TextManager::Text(id);
+        r["language"] = std::string(TextData_SCT::LanguageCode(TextManager::CurrentLanguage()));
+        return r;
+    });
+}
+
+}  // namespace app

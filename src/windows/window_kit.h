@@ -1,0 +1,68 @@
+// The look shared by every window: a rounded warm panel with a pink title plate, a
+// round close button and pill buttons tinted by their role, plus the small layout
+// helpers the window templates are built from.
+#pragma once
+
+#include <string>
+
+#include "runtime/ui/button.h"
+#include "runtime/ui/image.h"
+#include "runtime/ui/text.h"
+
+namespace window_kit {
+
+inline constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
+inline constexpr float kPanelWidth = 720.0f;
+// Windows are drawn above every screen canvas.
+inline constexpr int kWindowOrder = 1000;
+
+enum class BtnRole { Ok, Cancel, Back, Ads, Home, Reset, End };
+rt::Color RoleColor(BtnRole role);
+
+// Lays out the active children of its object in a centred row (or column), text
+// children at the width they need. Runs every late step, so hidden buttons close up.
+class UiRowLayout : public rt::Component {
+public:
+    bool vertical = false;
+    float spacing = 24.0f;
+    void on_late_step(float dt) override;
+    // Arranges now (templates call it once so the first frame is laid out too).
+    void Arrange() const;
+};
+
+// Shrinks a one-line text until it fits its rectangle's width (down to min_scale of
+// its size), so long labels in some languages stay inside their buttons.
+class UiTextFit : public rt::Component {
+public:
+    float base_px = 0.0f;
+    float min_scale = 0.55f;
+    void on_late_step(float dt) override;
+};
+
+rt::UiText* MakeText(rt::Object* parent, const std::string& name, const std::string& text, float font_px, rt::Vec2 size,
+                     rt::Vec2 pos, bool bold = false, bool wrap = true, rt::HAlign halign = rt::HAlign::Center);
+rt::UiImage* MakeImage(rt::Object* parent, const std::string& name, const std::string& art, rt::Vec2 size,
+                       rt::Vec2 pos);
+// A button inside its own group object "<name>Group" (requests hide the group).
+rt::Button* MakeButton(rt::Object* parent, const std::string& name, const std::string& label, BtnRole role,
+                       bool wide = false, rt::Vec2 pos = {0, 0});
+// Adds a UiTextFit to a one-line text.
+void FitWidth(rt::UiText* text);
+// A row (or column) of buttons at `pos`.
+rt::Object* MakeRow(rt::Object* parent, const std::string& name, rt::Vec2 pos, bool vertical = false,
+                    float spacing = 28.0f);
+
+// The window's object tree: a root with its canvas, the panel that pops open, the
+// title on its plate and the close button.
+struct Frame {
+    rt::Object* root = nullptr;
+    rt::Canvas* canvas = nullptr;
+    rt::Object* panel = nullptr;
+    float height = 0.0f;
+    rt::UiText* title = nullptr;
+    rt::Button* close = nullptr;
+};
+Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, float height, bool withTitle = true,
+                bool withClose = true, float y = 0.0f);
+
+}  // namespace window_kit

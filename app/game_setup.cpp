@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ads_commands.h"
 #include "app/driver.h"
 #include "app/showcase.h"
 #include "app/stage_launch.h"
@@ -63,6 +64,9 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     sound->set_persistent(true);
     sound->add<SoundManager>();
     RegisterMsgWindowTemplates(world);
+    // The advertising service cannot exist on the desktop; the stand-in shows its
+    // own cards. The ads manager itself starts with the consent steps of the boot.
+    InstallStandinAds(world);
     // The runtime's showcase stays reachable through the driver's `scene` command.
     world.scenes().add(kShowcaseScene, build_showcase);
     // Until the boot and home screens exist, play opens a substage directly: 1-1
@@ -75,6 +79,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
 void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddStageCommands(world, driver);
     AddWindowCommands(world, driver);
+    AddAdsCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.
     driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
         if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");

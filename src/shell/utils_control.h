@@ -12,6 +12,7 @@
 #include "runtime/handle.h"
 #include "runtime/math.h"
 #include "runtime/object.h"
+#include "services/ads_manager.h"
 #include "shell/scene_singleton.h"
 
 // Maps the zoom progress 0 ... 1 to a blend factor; an empty curve is linear.
@@ -56,6 +57,12 @@ public:
     rt::Handle<rt::Object> m_TransparentCanvas;
     // Template of the "connecting" overlay shown while a rewarded video runs.
     std::string PrfNetConnect;
+
+    // The rewarded-video request (in utils_reward.cpp): store the handler, then
+    // ask; the handler hears exactly one SHOW, SKIP or FAIL per request.
+    void SetOnEndRewardEventCallback(std::function<void(AdsManager::eREWARD_RESULT)> ev);
+    void ReqCallReward();
+    bool IsRewardRequestRunning() const;
 
     // ---- state ----
     float m_DeviceW = 0.0f;

@@ -1,54 +1,32 @@
 // The stage through the real game binary: swipes from a script, the board read back with `state`,
 // and a second run of the process on the same save file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct GameRun {
-    int exit_code = -1;
-    std::vector<Json> states;  // the answers of `state`, in order
-    std::string output;
-};
-
 class StageE2E : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("stage_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = test_support::fresh_dir("stage_e2e"); }
     void TearDown() override { fs::remove_all(dir); }
 
+    // A play of stage 1-1 on Normal; the answers of `state` in order.
+    struct GameRun {
+        int exit_code;
+        std::vector<Json> states;
+        std::string output;
+    };
     GameRun Play(const std::string& script, int seed) {
-        const fs::path scriptPath = dir / "script.txt";
-        const fs::path outPath = dir / "out.txt";
-        std::ofstream(scriptPath) << script;
-        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(QUILLORY_BINARY) +
-                                "' --headless --seed " + std::to_string(seed) + " --save '" +
-                                (dir / "save.db").string() + "' --stage 1-1 --script - < '" + scriptPath.string() +
-                                "' > '" + outPath.string() + "' 2> '" + (dir / "err.txt").string() + "'";
-        GameRun run;
-        run.exit_code = std::system(cmd.c_str());
-        std::ifstream out(outPath);
-        std::string line;
-        while (std::getline(out, line)) {
-            run.output += line + "\n";
-            const Json j = Json::parse(line, nullptr, false);
-            if (j.is_object() && j.contains("cells")) run.states.push_back(j);
-        }
-        return run;
+        const auto run = test_support::run_game(dir, "--seed " + std::to_string(seed) + " --stage 1-1", script);
+        return {run.exit_code, run.of("state"), run.output};
     }
 
     static long long Value(const Json& state) {

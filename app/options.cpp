@@ -23,17 +23,17 @@ bool parse_size(const std::string& s, rt::IntSize& out) {
     return true;
 }
 bool parse_stage(const std::string& s, StageChoice& out) {
-    std::string spec = s;
+    std::string which = s;
     std::string diff = "normal";
     if (const auto colon = s.find(':'); colon != std::string::npos) {
-        spec = s.substr(0, colon);
+        which = s.substr(0, colon);
         diff = s.substr(colon + 1);
     }
-    if (spec.size() != 3 || spec[1] != '-' || spec[0] < '1' || spec[0] > '5' || spec[2] < '1' || spec[2] > '5') {
+    if (which.size() != 3 || which[1] != '-' || which[0] < '1' || which[0] > '5' || which[2] < '1' || which[2] > '5') {
         return false;
     }
-    out.stage = spec[0] - '0';
-    out.substage = spec[2] - '0';
+    out.stage = which[0] - '0';
+    out.substage = which[2] - '0';
     if (diff == "easy") {
         out.difficulty = 0;
     } else if (diff == "normal") {

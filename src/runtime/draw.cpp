@@ -159,14 +159,7 @@ DrawItem& DrawCollector::add_rect(const Object& obj, DrawItem item, Vec2 center,
 }
 
 void DrawCollector::push_clip(Rect r) {
-    if (!clips_.empty()) {
-        const Rect& o = clips_.back();
-        const float x0 = std::max(o.x, r.x);
-        const float y0 = std::max(o.y, r.y);
-        const float x1 = std::min(o.x + o.w, r.x + r.w);
-        const float y1 = std::min(o.y + o.h, r.y + r.h);
-        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
+    if (!clips_.empty()) r = intersect(clips_.back(), r);
     clips_.push_back(r);
 }
 

@@ -73,6 +73,27 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// The overlap of two rectangles (empty, not negative, when they do not meet).
+inline Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = a.x > b.x ? a.x : b.x;
+    const float y0 = a.y > b.y ? a.y : b.y;
+    const float x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w;
+    const float y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0.0f, y1 > y0 ? y1 - y0 : 0.0f};
+}
+
+// The axis-aligned bounds of four corners.
+inline Rect bounds_of(const Vec2 (&q)[4]) {
+    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (const Vec2& p : q) {
+        x0 = p.x < x0 ? p.x : x0;
+        x1 = p.x > x1 ? p.x : x1;
+        y0 = p.y < y0 ? p.y : y0;
+        y1 = p.y > y1 ? p.y : y1;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 struct IntSize {
     int w = 0;
     int h = 0;

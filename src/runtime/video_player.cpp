@@ -16,25 +16,6 @@ constexpr double kEndSlack = 1e-6;
 
 float speed_of(float s) { return std::isnan(s) || s < 0.0f ? 0.0f : s; }
 
-Rect screen_bounds(const Vec2 (&pts)[4]) {
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (const Vec2& p : pts) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w);
-    const float y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 }  // namespace
 
 // ---- control ----
@@ -282,7 +263,7 @@ void VideoPlayer::collect_draw(DrawCollector& out) const {
 
     // Layers may move past the frame edge; they are cut there.
     const Vec2 frame_quad[4] = {back_item.quad[0], back_item.quad[1], back_item.quad[2], back_item.quad[3]};
-    Rect frame_clip = screen_bounds(frame_quad);
+    Rect frame_clip = bounds_of(frame_quad);
     if (back_item.clipped) frame_clip = intersect(frame_clip, back_item.clip);
 
     auto to_local = [&](Vec2 p) { return center + p * fit; };

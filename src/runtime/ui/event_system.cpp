@@ -18,14 +18,6 @@ std::map<const World*, Handle<EventSystem>>& registry() {
     return r;
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w);
-    const float y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 // Mirrors the draw list's tree walk (canvases, clipping, order) but only looks
 // at raycast targets.
 class RaycastWalk {

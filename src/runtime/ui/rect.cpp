@@ -143,15 +143,6 @@ bool ui_quad_contains(const Vec2 (&q)[4], Vec2 p) {
     return b.w > 0.0f && b.h > 0.0f;
 }
 
-Rect ui_quad_bounds(const Vec2 (&q)[4]) {
-    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
-    for (const Vec2& p : q) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect ui_quad_bounds(const Vec2 (&q)[4]) { return bounds_of(q); }
 
 }  // namespace rt

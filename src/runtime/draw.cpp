@@ -197,8 +197,8 @@ void walk(DrawCollector& dc, const Object& obj) {
 void build_draw_list(World& world, DrawList& out) {
     out.items.clear();
     out.screen = world.screen_size();
-    if (const Camera* cam = world.main_camera()) out.clear = cam->background;
     DrawCollector dc(world, out);
+    if (const Camera* cam = dc.camera()) out.clear = cam->background;
     walk(dc, *world.hidden_root());
     out.sort();
 }

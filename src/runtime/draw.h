@@ -143,6 +143,7 @@ public:
     bool in_canvas() const { return canvas_ != nullptr; }
     const Canvas* canvas() const { return canvas_; }
     const Object* canvas_object() const { return canvas_obj_; }
+    const Camera* camera() const { return camera_; }
     // The matrix from an object's local space to y-up screen pixels.
     Affine object_to_screen(const Object& obj) const;
     // Adds an item whose corners are local points of obj (y up, corners in the

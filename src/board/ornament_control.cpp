@@ -406,6 +406,8 @@ void scr_02_00_OrnamentControl::StepCatPhase() {
     if (!m_CatSpriteRender || !m_CatAnim) return;
     const rt::Object* cat = CatObject();
     if (!cat || !cat->active_self()) return;
+    // Only a shown cat needs the board's phase, so the board is asked by one panel a frame, not all.
+    if (m_CatAnimTimeEvent) m_CatAnimTimeEvent(this);
     ReplayTexLayer(m_CatAnim.get(), m_IsUpDateCatAnimTime);
 }
 
@@ -415,7 +417,6 @@ void scr_02_00_OrnamentControl::on_step(float dt) {
     if (StepTravel(dt)) return;
     StepResultSound(dt);
     UpDateColor(dt);
-    if (m_CatAnimTimeEvent) m_CatAnimTimeEvent(this);
     StepCatPhase();
 }
 

@@ -4,8 +4,9 @@
 // animation, draws the cat while it carries it, and shows the white copies of the Back skill.
 //
 // One frame of a panel, in this order: skill and appear ends, fade, travel (a panel deleted at the
-// end of its travel does nothing more), result sound, Back copies, the shared phase from the board,
-// the cat replayed at that phase. The late step clears the "restarted this frame" flags.
+// end of its travel does nothing more), result sound, Back copies, then, while the cat is shown, the
+// shared phase from the board and the cat replayed at it. The late step clears the "restarted this
+// frame" flags.
 #pragma once
 
 #include <functional>
@@ -89,7 +90,8 @@ public:
     // ---- shared animation phase ----
     bool m_IsUpDateCatAnim = false;
     bool m_IsUpDatePnlAnim = false;
-    float m_IsUpDateCatAnimTime = 0.0f;
+    float m_IsUpDateCatAnimTime = 0.0f;  // the phase the shown cat is replayed at
+    // Asks the board for its phase (through DummyAnimTime); called each frame while the cat is shown.
     std::function<void(scr_02_00_OrnamentControl*)> m_CatAnimTimeEvent;
 
     // ---- travel ----

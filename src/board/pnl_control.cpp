@@ -11,6 +11,17 @@ scr_02_00_OrnamentControl* Alive(const rt::Handle<scr_02_00_OrnamentControl>& h)
     return orn;
 }
 
+// The see-through press and the skill selection tint a panel alike and differ only in how
+// translucent a lit face and cat are.
+void Tint(scr_02_00_OrnamentControl* orn, bool lit, float litAlpha) {
+    if (!orn) return;
+    const rt::Color face = lit ? rt::Color{1, 1, 1, litAlpha} : rt::Color{0.5f, 0.5f, 0.5f, 0};
+    const float c = lit ? 1.0f : 0.5f;
+    orn->SetCatSpriteColor(face);
+    orn->SetPnlSpriteColor(face);
+    orn->SetPnlBaseSpriteColor({c, c, c, 1});
+}
+
 }  // namespace
 
 scr_02_00_OrnamentControl* scr_02_00_PnlControl::Orn() const {
@@ -134,23 +145,11 @@ void scr_02_00_PnlControl::TutoDummyMask(bool isEnable) {
 }
 
 void scr_02_00_PnlControl::SetTouchWaitObjColor(bool touchWait) {
-    scr_02_00_OrnamentControl* orn = Orn();
-    if (!orn) return;
-    const rt::Color face = touchWait ? rt::Color{1, 1, 1, 0.3f} : rt::Color{0.5f, 0.5f, 0.5f, 0};
-    const float c = touchWait ? 1.0f : 0.5f;
-    orn->SetCatSpriteColor(face);
-    orn->SetPnlSpriteColor(face);
-    orn->SetPnlBaseSpriteColor({c, c, c, 1});
+    Tint(Orn(), touchWait, 0.3f);
 }
 
 void scr_02_00_PnlControl::SetTouchObjColor(bool isSelected) {
-    scr_02_00_OrnamentControl* orn = Orn();
-    if (!orn) return;
-    const rt::Color face = isSelected ? rt::Color{1, 1, 1, 0.6f} : rt::Color{0.5f, 0.5f, 0.5f, 0};
-    const float c = isSelected ? 1.0f : 0.5f;
-    orn->SetCatSpriteColor(face);
-    orn->SetPnlSpriteColor(face);
-    orn->SetPnlBaseSpriteColor({c, c, c, 1});
+    Tint(Orn(), isSelected, 0.6f);
 }
 
 void scr_02_00_PnlControl::ResetObjColor() {

@@ -386,12 +386,7 @@ void scr_02_00_PnlManager::FieldObjSetUp(bool isAssignObj, bool continueData) {
             } else if (boost == ToInt(eBOOST_TYPE::MaxPanel)) {
                 layout = m_SetteingPnlData->GetMaxPanelData(k.s, k.u);
             }
-            for (int cell = 0; cell < static_cast<int>(layout.size()); ++cell) {
-                const PanelData& entry = layout[static_cast<std::size_t>(cell)];
-                if (entry.GetPnl() == ePANEL_LEVEL::NONE) continue;
-                MakeObj(entry.GetPnl(), cell, entry.GetIsCat());
-                if (ToInt(entry.GetPnl()) > ToInt(m_MaxObjType)) m_MaxObjType = entry.GetPnl();
-            }
+            PlaceLayout(layout);
             // Saved at once in both generations, so that leaving before the first move, and Back
             // after it, find the boosted board.
             SavePnlData(false);
@@ -403,13 +398,17 @@ void scr_02_00_PnlManager::FieldObjSetUp(bool isAssignObj, bool continueData) {
     if (rt::Object* eff = m_CatEffectObj.get()) eff->set_active(true);
 }
 
-void scr_02_00_PnlManager::FieldObjSkillTutoSetUp(const Layout& pnlData) {
-    for (int cell = 0; cell < static_cast<int>(pnlData.size()); ++cell) {
-        const PanelData& entry = pnlData[static_cast<std::size_t>(cell)];
+void scr_02_00_PnlManager::PlaceLayout(const Layout& layout) {
+    for (int cell = 0; cell < static_cast<int>(layout.size()); ++cell) {
+        const PanelData& entry = layout[static_cast<std::size_t>(cell)];
         if (entry.GetPnl() == ePANEL_LEVEL::NONE) continue;
         MakeObj(entry.GetPnl(), cell, entry.GetIsCat());
         if (ToInt(entry.GetPnl()) > ToInt(m_MaxObjType)) m_MaxObjType = entry.GetPnl();
     }
+}
+
+void scr_02_00_PnlManager::FieldObjSkillTutoSetUp(const Layout& pnlData) {
+    PlaceLayout(pnlData);
     if (m_NewMaxObjCallBack) m_NewMaxObjCallBack(m_MaxObjType, false);
     if (rt::Object* eff = m_CatEffectObj.get()) eff->set_active(true);
     SavePnlData(false);

@@ -136,6 +136,8 @@ public:
 private:
     // Instantiates the panel of `level` on a cell, starts its entry animation and stores it there.
     scr_02_00_OrnamentControl* PlacePanel(scr_02_00_PnlControl* cell, ePANEL_LEVEL level, bool isMarge, float& phase);
+    // Places every panel of a start layout and raises m_MaxObjType to its highest level.
+    void PlaceLayout(const Layout& layout);
     int IndexOf(const scr_02_00_PnlControl* cell) const;
     bool HasEmptyCell() const;
     ePANEL_LEVEL StageClearPanel() const;

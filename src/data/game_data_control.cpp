@@ -592,72 +592,50 @@ PLAY_SET(SetBoostCountChange, SetBoostCountChange)
 #undef PLAY_GET
 #undef PLAY_SET
 
-int scr_GameDataControl::GetSkillCTCount(int s, int u, int d, int type) const {
+namespace {
+
+using PlayCounter = int LevelStageData::*;
+
+// The per-play counter of one skill: its cooldown, or its boost count; none for another type.
+PlayCounter SkillCounter(int type, bool cooldown) {
     switch (static_cast<eSKILL_TYPE>(type)) {
         case eSKILL_TYPE::Back:
-            return GetBackCTCount(s, u, d);
+            return cooldown ? &LevelStageData::m_BackCT : &LevelStageData::m_BoostSkillCountBack;
         case eSKILL_TYPE::Change:
-            return GetChangeCTCount(s, u, d);
+            return cooldown ? &LevelStageData::m_ChangeCT : &LevelStageData::m_BoostSkillCountChange;
         case eSKILL_TYPE::Clean:
-            return GetCleanCTCount(s, u, d);
+            return cooldown ? &LevelStageData::m_CleanCT : &LevelStageData::m_BoostSkillCountClean;
         case eSKILL_TYPE::LvUp:
-            return GetLvUpCTCount(s, u, d);
+            return cooldown ? &LevelStageData::m_LvUpCT : &LevelStageData::m_BoostSkillCountLvUp;
         default:
-            return 0;
+            return nullptr;
     }
+}
+
+int GetCounter(const LevelStageData* p, PlayCounter counter) {
+    return p && counter ? p->*counter : 0;
+}
+
+void SetCounter(LevelStageData* p, PlayCounter counter, int count) {
+    if (p && counter) p->*counter = count;
+}
+
+}  // namespace
+
+int scr_GameDataControl::GetSkillCTCount(int s, int u, int d, int type) const {
+    return GetCounter(Play(s, u, d), SkillCounter(type, true));
 }
 
 void scr_GameDataControl::SetSkillCTCount(int s, int u, int d, int count, int type) {
-    switch (static_cast<eSKILL_TYPE>(type)) {
-        case eSKILL_TYPE::Back:
-            SetBackCTCount(s, u, d, count);
-            break;
-        case eSKILL_TYPE::Change:
-            SetChangeCTCount(s, u, d, count);
-            break;
-        case eSKILL_TYPE::Clean:
-            SetCleanCTCount(s, u, d, count);
-            break;
-        case eSKILL_TYPE::LvUp:
-            SetLvUpCTCount(s, u, d, count);
-            break;
-        default:
-            break;
-    }
+    SetCounter(Play(s, u, d), SkillCounter(type, true), count);
 }
 
 int scr_GameDataControl::GetBoostCount(int s, int u, int d, int type) const {
-    switch (static_cast<eSKILL_TYPE>(type)) {
-        case eSKILL_TYPE::Back:
-            return GetBoostCountBack(s, u, d);
-        case eSKILL_TYPE::Change:
-            return GetBoostCountChange(s, u, d);
-        case eSKILL_TYPE::Clean:
-            return GetBoostCountClean(s, u, d);
-        case eSKILL_TYPE::LvUp:
-            return GetBoostCountLvUp(s, u, d);
-        default:
-            return 0;
-    }
+    return GetCounter(Play(s, u, d), SkillCounter(type, false));
 }
 
 void scr_GameDataControl::SetBoostCount(int s, int u, int d, int count, int type) {
-    switch (static_cast<eSKILL_TYPE>(type)) {
-        case eSKILL_TYPE::Back:
-            SetBoostCountBack(s, u, d, count);
-            break;
-        case eSKILL_TYPE::Change:
-            SetBoostCountChange(s, u, d, count);
-            break;
-        case eSKILL_TYPE::Clean:
-            SetBoostCountClean(s, u, d, count);
-            break;
-        case eSKILL_TYPE::LvUp:
-            SetBoostCountLvUp(s, u, d, count);
-            break;
-        default:
-            break;
-    }
+    SetCounter(Play(s, u, d), SkillCounter(type, false), count);
 }
 
 int scr_GameDataControl::GetHighScore(int s, int u, int d) const {

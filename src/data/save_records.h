@@ -32,9 +32,8 @@ struct SquareData {
 
 using BoardSquares = std::array<SquareData, kSquareCount>;
 
-// One board snapshot.
-struct EachMoveData {
-    int m_Score = 0;
+// The squares of a stored board, with the per-square accessors the board records share.
+struct SquareBoard {
     BoardSquares m_SquareData{};
 
     void SetObjType(int squareNum, int objTypeNum) {
@@ -49,6 +48,13 @@ struct EachMoveData {
     bool GetIsCat(int squareNum) const {
         return save_detail::InRange(m_SquareData, squareNum) && m_SquareData[squareNum].GetIsCat();
     }
+    bool operator==(const SquareBoard&) const = default;
+};
+
+// One board snapshot.
+struct EachMoveData : SquareBoard {
+    int m_Score = 0;
+
     void SetScore(int score) { m_Score = score; }
     int GetScore() const { return m_Score; }
     bool operator==(const EachMoveData&) const = default;
@@ -150,12 +156,11 @@ struct StageSaveData {
 };
 
 // The refill board of the event stage: one snapshot, panel levels stored, cat flags in memory only.
-struct RefileSaveData {
+struct RefileSaveData : SquareBoard {
     bool m_PlayFlag = false;
     int m_HighScore = 0;
     int m_Score = 0;
     int m_RefileIconType = 0;  // eREFILE_ICON
-    BoardSquares m_SquareData{};
 
     void SetPlayFlag(bool isPlay) { m_PlayFlag = isPlay; }
     bool GetPlayFlag() const { return m_PlayFlag; }
@@ -165,18 +170,6 @@ struct RefileSaveData {
     int GetScore() const { return m_Score; }
     void SetRefileIconType(int refIcon) { m_RefileIconType = refIcon; }
     int GetRefileIconType() const { return m_RefileIconType; }
-    void SetObjType(int squareNum, int objTypeNum) {
-        if (save_detail::InRange(m_SquareData, squareNum)) m_SquareData[squareNum].SetObjType(objTypeNum);
-    }
-    int GetObjType(int squareNum) const {
-        return save_detail::InRange(m_SquareData, squareNum) ? m_SquareData[squareNum].GetObjType() : 0;
-    }
-    void SetIsCat(int squareNum, bool isSet) {
-        if (save_detail::InRange(m_SquareData, squareNum)) m_SquareData[squareNum].SetIsCat(isSet);
-    }
-    bool GetIsCat(int squareNum) const {
-        return save_detail::InRange(m_SquareData, squareNum) && m_SquareData[squareNum].GetIsCat();
-    }
     // Ends the run: flag off, score 0, empty squares; best score and icon stay.
     void ClearStageData() {
         m_PlayFlag = false;

@@ -345,6 +345,16 @@ void Walk(const std::vector<KeyNode>& nodes, KeyIndex& index, const Fn& fn) {
     }
 }
 
+// Every key of the group that has a text, with its node and the indices it was built from.
+template <class Fn>
+void WalkKeys(Group group, const KeyIndex& index, const Fn& fn) {
+    KeyIndex idx = index;
+    Walk(Keys(group), idx, [&fn](const KeyNode& node, const KeyIndex& at) {
+        const std::string key = FormatKey(node.pattern, at);
+        if (!key.empty()) fn(key, node, at);
+    });
+}
+
 int ReadInt(const std::string& key, const LoadRule& rule) {
     const int value = SaveDataControl::GetInt(key, rule.def);
     if (value >= rule.lo && value <= rule.hi) return value;
@@ -443,10 +453,7 @@ std::string FormatKey(const char* pattern, const KeyIndex& index) {
 }
 
 void Write(Group group, UserSaveDataI& data, const KeyIndex& index) {
-    KeyIndex idx = index;
-    Walk(Keys(group), idx, [&data](const KeyNode& node, const KeyIndex& at) {
-        const std::string key = FormatKey(node.pattern, at);
-        if (key.empty()) return;
+    WalkKeys(group, index, [&data](const std::string& key, const KeyNode& node, const KeyIndex& at) {
         const FieldRef field = node.bind(data, at);
         if (auto* i = std::get_if<int*>(&field)) {
             SaveDataControl::SetInt(key, **i);
@@ -461,10 +468,7 @@ void Write(Group group, UserSaveDataI& data, const KeyIndex& index) {
 }
 
 void Read(Group group, UserSaveDataI& data, const KeyIndex& index) {
-    KeyIndex idx = index;
-    Walk(Keys(group), idx, [&data](const KeyNode& node, const KeyIndex& at) {
-        const std::string key = FormatKey(node.pattern, at);
-        if (key.empty()) return;
+    WalkKeys(group, index, [&data](const std::string& key, const KeyNode& node, const KeyIndex& at) {
         const FieldRef field = node.bind(data, at);
         if (auto* i = std::get_if<int*>(&field)) {
             **i = ReadInt(key, node.rule);
@@ -479,11 +483,7 @@ void Read(Group group, UserSaveDataI& data, const KeyIndex& index) {
 }
 
 void ForEachKey(Group group, const KeyIndex& index, const std::function<void(const std::string&)>& visit) {
-    KeyIndex idx = index;
-    Walk(Keys(group), idx, [&visit](const KeyNode& node, const KeyIndex& at) {
-        const std::string key = FormatKey(node.pattern, at);
-        if (!key.empty()) visit(key);
-    });
+    WalkKeys(group, index, [&visit](const std::string& key, const KeyNode&, const KeyIndex&) { visit(key); });
 }
 
 }  // namespace save_schema

@@ -92,6 +92,15 @@ void SetButtonLabel(rt::Button* button, const std::string& text) {
     if (auto* label = ButtonLabel(button)) label->set_text(text);
 }
 
+void ShowGiven(rt::UiText* element, const MsgText& text) {
+    if (!element) return;
+    if (!text) {
+        element->set_text("");
+    } else if (!text->empty()) {
+        element->set_text(*text);
+    }
+}
+
 void SetButtonGroupActive(rt::Button* button, bool active) {
     if (!button) return;
     rt::Object* group = button->object()->parent();

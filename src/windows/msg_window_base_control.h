@@ -196,5 +196,7 @@ std::string MsgWindowTemplateName(const std::string& kind);
 rt::UiText* ButtonLabel(rt::Button* button);
 // Sets a button's label text; nothing without a button or label.
 void SetButtonLabel(rt::Button* button, const std::string& text);
+// Puts a given text into an element: "" keeps the element's text, none empties it.
+void ShowGiven(rt::UiText* element, const MsgText& text);
 // Hides (or shows) the group object that carries a button: the button's parent.
 void SetButtonGroupActive(rt::Button* button, bool active);

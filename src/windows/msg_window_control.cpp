@@ -11,15 +11,6 @@ scr_10_00_MsgWindowControl::scr_10_00_MsgWindowControl()
       m_BackBtnText(TextManager::Text(ID::SELSTAGE_29)),
       m_AdsBtnText(TextManager::Text(ID::LOGINBNS_08)) {}
 
-void scr_10_00_MsgWindowControl::ShowGiven(rt::UiText* element, const MsgText& text) {
-    if (!element) return;
-    if (!text) {
-        element->set_text("");
-    } else if (!text->empty()) {
-        element->set_text(*text);
-    }
-}
-
 void scr_10_00_MsgWindowControl::Start() {
     scr_10_00_MsgWindowBaseControl::Start();
     const rt::Handle<scr_10_00_MsgWindowControl> self(this);

@@ -35,8 +35,4 @@ public:
     virtual void OnClick_Ads() { ReqClose(eCALLBACK_TYPE::Ads); }
 
     void expose(rt::Exposed& out) const override;
-
-protected:
-    // Puts a given text into an element: "" keeps the element's text, none empties it.
-    static void ShowGiven(rt::UiText* element, const MsgText& text);
 };

@@ -6,34 +6,10 @@
 
 using ID = TextData_SCT::ID;
 
-namespace {
-
-// OK closes with Ok, Cancel with Cancel.
-void WireFrame(scr_10_00_MsgWindowBaseControl& window, const CMsgWindowFrame& frame) {
-    window.BindResultButton(frame.m_OkBtn.get(), eCALLBACK_TYPE::Ok);
-    window.BindResultButton(frame.m_CancelBtn.get(), eCALLBACK_TYPE::Cancel);
-}
-
-void SetIfGiven(const rt::Handle<rt::UiText>& text, const MsgText& value) {
-    auto* t = text.get();
-    if (!t) return;
-    if (!value) {
-        t->set_text("");
-    } else if (!value->empty()) {
-        t->set_text(*value);
-    }
-}
-
-}  // namespace
-
-void scr_10_00_MsgWindowStageSelect::Start() {
+void MsgFrameWindow::Start() {
     scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
-}
-
-void scr_10_02_MsgWindowOptionCtrl::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
+    BindResultButton(m_Frame.m_OkBtn.get(), eCALLBACK_TYPE::Ok);
+    BindResultButton(m_Frame.m_CancelBtn.get(), eCALLBACK_TYPE::Cancel);
 }
 
 void scr_10_02_MsgWindowOptionTutorialCtrl::SetWinPrm(const CMsgWinOptTutorialPrm& winPrm) {
@@ -48,11 +24,6 @@ void scr_10_02_MsgWindowOptionTutorialCtrl::SetWinPrm(const CMsgWinOptTutorialPr
     if (auto* t = l.m_SubTitle.get()) t->set_text(winPrm.m_str_subTitle);
     if (auto* t = l.m_Comment.get()) t->set_text(winPrm.m_str_comment);
     if (auto* img = l.m_Image.get(); img && !winPrm.m_spr_image.empty()) img->set_image(winPrm.m_spr_image);
-}
-
-void scr_10_02_MsgWindowOptionTutorialCtrl::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
 }
 
 std::string scr_10_03_MsgWindowShopBuySkillCtrl::SkillName(int skillType) {
@@ -86,19 +57,13 @@ std::string scr_10_03_MsgWindowShopBuySkillCtrl::SkillDescription(int skillType)
 }
 
 void scr_10_03_MsgWindowShopBuySkillCtrl::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
+    MsgFrameWindow::Start();
     if (auto* t = m_Frame.m_Title.get()) t->set_text(SkillName(m_SkillType));
     if (auto* t = m_Frame.m_Msg.get()) t->set_text(SkillDescription(m_SkillType));
     if (auto* img = m_SkillImage.get();
         img && m_SkillType >= 0 && m_SkillType < static_cast<int>(m_SkillImages.size())) {
         img->set_image(m_SkillImages[static_cast<std::size_t>(m_SkillType)]);
     }
-}
-
-void scr_10_03_MsgWindowShopCtrl::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
 }
 
 void scr_10_03_MsgWindowShopQueCtrl::Start() {
@@ -115,11 +80,6 @@ void scr_10_03_MsgWindowShopQueCtrl::Start() {
         });
     }
     BindResultButton(BtnCancel.get(), eCALLBACK_TYPE::Cancel);
-}
-
-void scr_10_04_MsgWindowGalleryCtrl::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
 }
 
 void scr_10_04_MsgWindowGalleryGetItemCtrl::SetWinPrm(const CMsgWinGalleryGetItemPrm& winPrm) {
@@ -150,19 +110,8 @@ void scr_10_04_MsgWindowGalleryGetItemCtrl::Start() {
     if (auto* n = AddNumCtrl.get()) n->SetNumber(m_cls_getItemInfo.m_i_addNum);
 }
 
-void scr_10_00_MsgWindowKiyaku::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
-}
-
-void scr_10_00_MsgWindowGDPRInput::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
-}
-
 void scr_10_00_MsgWindowGDPR::Start() {
-    scr_10_00_MsgWindowBaseControl::Start();
-    WireFrame(*this, m_Frame);
-    SetIfGiven(m_Frame.m_Title, m_Title);
-    SetIfGiven(m_Frame.m_Msg, m_Msg);
+    MsgFrameWindow::Start();
+    ShowGiven(m_Frame.m_Title.get(), m_Title);
+    ShowGiven(m_Frame.m_Msg.get(), m_Msg);
 }

@@ -19,12 +19,17 @@ struct CMsgWindowFrame {
     rt::Handle<rt::Button> m_CancelBtn;
 };
 
-class scr_10_00_MsgWindowStageSelect : public scr_10_00_MsgWindowBaseControl {
+// A window on a CMsgWindowFrame: its OK button closes it with Ok, its Cancel button with Cancel.
+class MsgFrameWindow : public scr_10_00_MsgWindowBaseControl {
 public:
     CMsgWindowFrame m_Frame;
+    void Start() override;
+};
+
+class scr_10_00_MsgWindowStageSelect : public MsgFrameWindow {
+public:
     // Called when the key unlock animation of the window has ended.
     std::function<void()> m_KeyOpenEndCallBack;
-    void Start() override;
 };
 
 class scr_10_00_MsgWindowRoulatteControl : public scr_10_00_MsgWindowControl {
@@ -34,11 +39,7 @@ public:
     bool m_IsEndWait = false;
 };
 
-class scr_10_02_MsgWindowOptionCtrl : public scr_10_00_MsgWindowBaseControl {
-public:
-    CMsgWindowFrame m_Frame;
-    void Start() override;
-};
+class scr_10_02_MsgWindowOptionCtrl : public MsgFrameWindow {};
 
 class CMsgWinOptTutorialPrm {
 public:
@@ -71,7 +72,7 @@ public:
     void SetImage(std::string s) { m_spr_image = std::move(s); }
 };
 
-class scr_10_02_MsgWindowOptionTutorialCtrl : public scr_10_00_MsgWindowBaseControl {
+class scr_10_02_MsgWindowOptionTutorialCtrl : public MsgFrameWindow {
 public:
     // One page layout: its group and the elements it has.
     struct CLayout {
@@ -80,17 +81,14 @@ public:
         rt::Handle<rt::UiText> m_Comment;
         rt::Handle<rt::UiImage> m_Image;
     };
-    CMsgWindowFrame m_Frame;
     CLayout m_Layouts[3];
     CMsgWinOptTutorialPrm m_WinPrm;
 
     void SetWinPrm(const CMsgWinOptTutorialPrm& winPrm);
-    void Start() override;
 };
 
-class scr_10_03_MsgWindowShopBuySkillCtrl : public scr_10_00_MsgWindowBaseControl {
+class scr_10_03_MsgWindowShopBuySkillCtrl : public MsgFrameWindow {
 public:
-    CMsgWindowFrame m_Frame;
     rt::Handle<rt::UiImage> m_SkillImage;
     std::vector<std::string> m_SkillImages;  // by eSKILL_TYPE
     int m_SkillType = 0;
@@ -103,11 +101,7 @@ public:
     void Start() override;
 };
 
-class scr_10_03_MsgWindowShopCtrl : public scr_10_00_MsgWindowBaseControl {
-public:
-    CMsgWindowFrame m_Frame;
-    void Start() override;
-};
+class scr_10_03_MsgWindowShopCtrl : public MsgFrameWindow {};
 
 class scr_10_03_MsgWindowShopQueCtrl : public scr_10_00_MsgWindowBaseControl {
 public:
@@ -121,11 +115,7 @@ public:
     void Start() override;
 };
 
-class scr_10_04_MsgWindowGalleryCtrl : public scr_10_00_MsgWindowBaseControl {
-public:
-    CMsgWindowFrame m_Frame;
-    void Start() override;
-};
+class scr_10_04_MsgWindowGalleryCtrl : public MsgFrameWindow {};
 
 class scr_10_04_MsgWindowGalleryGetItemCtrl : public scr_10_00_MsgWindowBaseControl {
 public:
@@ -171,21 +161,12 @@ public:
         : m_cls_itemInfo(getItemInfo), m_a_isEnableAds(isEnableAds) {}
 };
 
-class scr_10_00_MsgWindowKiyaku : public scr_10_00_MsgWindowBaseControl {
-public:
-    CMsgWindowFrame m_Frame;
-    void Start() override;
-};
+class scr_10_00_MsgWindowKiyaku : public MsgFrameWindow {};
 
-class scr_10_00_MsgWindowGDPRInput : public scr_10_00_MsgWindowBaseControl {
-public:
-    CMsgWindowFrame m_Frame;
-    void Start() override;
-};
+class scr_10_00_MsgWindowGDPRInput : public MsgFrameWindow {};
 
-class scr_10_00_MsgWindowGDPR : public scr_10_00_MsgWindowBaseControl {
+class scr_10_00_MsgWindowGDPR : public MsgFrameWindow {
 public:
-    CMsgWindowFrame m_Frame;
     MsgText m_Title = std::string();
     MsgText m_Msg = std::string();
     void Start() override;

@@ -93,6 +93,20 @@ void FillOkawari(scr_10_00_MsgWindowRefileControl* w, const MessageWindowResultH
     w->m_OkawariIndex = imageIndex;
 }
 
+// The parts the notice and the event message share; returns the window for the rest.
+scr_10_00_MsgWindowInfoCtrl* FillInfo(scr_10_00_MsgWindowInfoCtrl* w, const MessageWindowResultHandller& handler,
+                                      const std::string& okText, const std::string& title, const std::string& top,
+                                      const std::string& toggle) {
+    if (!w) return nullptr;
+    Attach(w, handler);
+    w->m_OkBtnText = okText;
+    w->m_MainTitle = title;
+    w->m_TopText = top;
+    w->m_TglText = toggle;
+    w->m_IsDelBatsuButton = true;
+    return w;
+}
+
 }  // namespace
 
 void Base::SetStageMenuHook(std::function<void(rt::World&)> hook) {
@@ -160,7 +174,7 @@ void Base::ShowMsgWindow_FieldMenu(rt::World& world, MessageWindowResultHandller
                                    const std::string& title) {
     auto* w = CreateWindow<scr_10_00_MsgWindowFieldMenu>(world, "FieldMenu");
     if (!w) return;
-    w->m_AtachCallBackHandller = handler;
+    Attach(w, handler);
     if (!home.empty()) w->m_HomeBtnText = home;
     if (!reset.empty()) w->m_ResetBtnText = reset;
     if (!end.empty()) w->m_EndBtnText = end;
@@ -271,37 +285,26 @@ void Base::ShowMsgWindow_MsgNotice(rt::World& world, MessageWindowResultHandller
                                    const std::string& okBtnText, const std::string& titleText,
                                    const std::string& topText, const std::string& urlText, const std::string& underText,
                                    const std::string& tglText) {
-    auto* w = CreateWindow<scr_10_00_MsgWindowInfoCtrl>(world, "MsgNotice");
+    auto* w = FillInfo(CreateWindow<scr_10_00_MsgWindowInfoCtrl>(world, "MsgNotice"), handler, okBtnText, titleText,
+                       topText, tglText);
     if (!w) return;
-    w->m_AtachCallBackHandller = handler;
-    w->m_OkBtnText = okBtnText;
     w->m_NoticeType = notice;
-    w->m_MainTitle = titleText;
-    w->m_TopText = topText;
     w->m_URLText = urlText;
     w->m_UnderText = underText;
-    w->m_TglText = tglText;
-    w->m_IsDelBatsuButton = true;
 }
 
 void Base::ShowMsgWindow_AdventMsg(rt::World& world, MessageWindowResultHandller handler, const std::string& okBtnText,
                                    const std::string& titleText, const std::string& topText,
                                    const std::string& tglText) {
-    auto* w = CreateWindow<scr_10_00_MsgWindowInfoCtrl>(world, "Msg_Eve");
-    if (!w) return;
-    w->m_AtachCallBackHandller = handler;
-    w->m_OkBtnText = okBtnText;
-    w->m_MainTitle = titleText;
-    w->m_TopText = topText;
-    w->m_TglText = tglText;
-    w->m_IsDelBatsuButton = true;
+    FillInfo(CreateWindow<scr_10_00_MsgWindowInfoCtrl>(world, "Msg_Eve"), handler, okBtnText, titleText, topText,
+             tglText);
 }
 
 void Base::ShowMsgWindow_OptionTutorial(rt::World& world, MessageWindowResultHandller handler,
                                         const CMsgWinOptTutorialPrm& winPrm) {
     auto* w = CreateWindow<scr_10_02_MsgWindowOptionTutorialCtrl>(world, "OptTutorial");
     if (!w) return;
-    w->m_AtachCallBackHandller = handler;
+    Attach(w, handler);
     w->SetWinPrm(winPrm);
 }
 
@@ -310,7 +313,7 @@ scr_10_03_MsgWindowShopBuySkillCtrl* Base::ShowMsgWindow_ShopBuySkill(rt::World&
                                                                       int skillType) {
     auto* w = CreateWindow<scr_10_03_MsgWindowShopBuySkillCtrl>(world, "ShopBuySkill");
     if (!w) return nullptr;
-    w->m_AtachCallBackHandller = handler;
+    Attach(w, handler);
     w->m_SkillType = skillType;
     return w;
 }
@@ -325,23 +328,23 @@ scr_10_04_MsgWindowGalleryGetItemCtrl* Base::ShowMsgWindow_GalleryGetItem(rt::Wo
     auto* w = CreateWindow<scr_10_04_MsgWindowGalleryGetItemCtrl>(world, "GalleryGetItem");
     if (!w) return nullptr;
     w->SetWinPrm(winPrm);
-    w->m_AtachCallBackHandller = handler;
+    Attach(w, handler);
     w->m_IsDelBatsuButton = true;
     return w;
 }
 
 void Base::ShowMsgWindow_Kiyaku(rt::World& world, MessageWindowResultHandller handler) {
-    if (auto* w = CreateWindow<scr_10_00_MsgWindowKiyaku>(world, "KIYAKU")) w->m_AtachCallBackHandller = handler;
+    Attach(CreateWindow<scr_10_00_MsgWindowKiyaku>(world, "KIYAKU"), handler);
 }
 
 void Base::ShowMsgWindow_GDPRInput(rt::World& world, MessageWindowResultHandller handler) {
-    if (auto* w = CreateWindow<scr_10_00_MsgWindowGDPRInput>(world, "GDPRAge")) w->m_AtachCallBackHandller = handler;
+    Attach(CreateWindow<scr_10_00_MsgWindowGDPRInput>(world, "GDPRAge"), handler);
 }
 
 void Base::ShowMsgWindow_GDPR(rt::World& world, MessageWindowResultHandller handler, MsgText strTitle, MsgText strMsg) {
     auto* w = CreateWindow<scr_10_00_MsgWindowGDPR>(world, "GDPR");
     if (!w) return;
-    w->m_AtachCallBackHandller = handler;
+    Attach(w, handler);
     if (Given(strTitle)) w->m_Title = strTitle;
     if (Given(strMsg)) w->m_Msg = strMsg;
 }

@@ -58,10 +58,8 @@ void scr_10_00_NetConnectControl::RegisterTemplate(rt::World& world) {
         } slices[] = {{"ui/panel_top", 100.0f, 70.0f}, {"ui/panel_mid", 44.0f, 0.0f}, {"ui/panel_bot", 100.0f, -70.0f}};
         for (const auto& s : slices)
             window_kit::MakeImage(card, "Slice", s.art, {window_kit::kPanelWidth, s.h}, {0, s.y});
-        rt::UiText* text = window_kit::MakeText(card, "Text", TextManager::Text(TextData_SCT::ID::AWAKE_14), 44.0f,
-                                                {600, 70}, {0, 40}, true, false);
-        text->color = window_kit::kInk;
-        text->face = TextManager::FontFaceFor(TextManager::CurrentLanguage());
+        window_kit::MakeText(card, "Text", TextManager::Text(TextData_SCT::ID::AWAKE_14), 44.0f, {600, 70}, {0, 40}, true,
+                             false);
         // Three paw coins that hop in turn.
         for (int i = 0; i < 3; ++i) {
             rt::Object* dot = card->create_child("Paw" + std::to_string(i));

@@ -24,24 +24,25 @@ const char* FadeStateName(eFADE_STATE s) {
     }
 }
 
+bool scr_10_00_PrfColPanelControl::Accepts(eFADE_TYPE type) const {
+    return (type == eFADE_TYPE::Out && m_State == eFADE_STATE::None) ||
+           (type == eFADE_TYPE::In && (m_State == eFADE_STATE::None || m_State == eFADE_STATE::FadeIn_CallWait));
+}
+
 void scr_10_00_PrfColPanelControl::_Kick(eFADE_TYPE type, float fadeSpeed) {
     // A kick the current state refuses must not retime the fade that is running.
-    const bool accepted =
-        (type == eFADE_TYPE::Out && m_State == eFADE_STATE::None) ||
-        (type == eFADE_TYPE::In && (m_State == eFADE_STATE::None || m_State == eFADE_STATE::FadeIn_CallWait));
-    if (!accepted) return;
+    if (!Accepts(type)) return;
     m_FadeTime = fadeSpeed;
     m_FadeTimeEnd = fadeSpeed;
     _Kick(type);
 }
 
 void scr_10_00_PrfColPanelControl::_Kick(eFADE_TYPE type) {
+    if (!Accepts(type)) return;
     if (type == eFADE_TYPE::Out) {
-        if (m_State != eFADE_STATE::None) return;
         m_State = eFADE_STATE::FadeOut;
         SetEnable(true);
-    } else if (type == eFADE_TYPE::In) {
-        if (m_State != eFADE_STATE::None && m_State != eFADE_STATE::FadeIn_CallWait) return;
+    } else {
         m_State = eFADE_STATE::FadeIn;
         // White, at the alpha the fade-in starts from, so the frame of the kick does
         // not flash the images fully opaque before the first fade step.

@@ -36,6 +36,8 @@ public:
     void expose(rt::Exposed& out) const override;
 
 private:
+    // Out starts from rest; In from rest or while the faded-out panel waits.
+    bool Accepts(eFADE_TYPE type) const;
     void ApplyAlpha();
 };
 

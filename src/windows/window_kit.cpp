@@ -168,7 +168,6 @@ Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, f
     for (const auto& s : slices)
         MakeImage(body, "Slice", s.art, {kPanelWidth, s.h}, {0, s.y});
     // The frame catches touches so taps on the panel never reach the backdrop.
-    body->get_in_children<rt::UiImage>()->raycast_target = true;
     for (rt::Object* c : body->children())
         c->get<rt::UiImage>()->raycast_target = true;
 

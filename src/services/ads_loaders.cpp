@@ -1,6 +1,7 @@
 #include "services/ads_loaders.h"
 
 #include <algorithm>
+#include <span>
 
 #include "runtime/world.h"
 
@@ -15,6 +16,25 @@ const char* FlagText(bool flag) {
     return flag ? "True" : "False";
 }
 
+namespace {
+
+// The name of a step; anything past the named ones reads as "nMax".
+const char* NameOf(std::span<const char* const> names, int index) {
+    const auto i = static_cast<std::size_t>(index);
+    return index >= 0 && i < names.size() ? names[i] : "nMax";
+}
+
+// Lets go of an ad or a banner view: its events first, so that none arrives while it goes.
+template <class T>
+void Discard(std::shared_ptr<T>& ad) {
+    if (!ad) return;
+    ad->clear_events();
+    ad->destroy();
+    ad.reset();
+}
+
+}  // namespace
+
 // ---- full-screen loaders ----
 
 AdsFullScreenLoader::AdsFullScreenLoader() = default;
@@ -24,31 +44,12 @@ AdsFullScreenLoader::~AdsFullScreenLoader() {
 }
 
 const char* AdsFullScreenLoader::StepName(eSTEP_LIST step) {
-    switch (step) {
-        case eSTEP_LIST::NONE:
-            return "NONE";
-        case eSTEP_LIST::LOADING:
-            return "LOADING";
-        case eSTEP_LIST::LOADEND:
-            return "LOADEND";
-        case eSTEP_LIST::SHOW:
-            return "SHOW";
-        case eSTEP_LIST::WAIT:
-            return "WAIT";
-        case eSTEP_LIST::RELOAD:
-            return "RELOAD";
-        case eSTEP_LIST::FAIL:
-            return "FAIL";
-        default:
-            return "nMax";
-    }
+    static constexpr const char* kNames[] = {"NONE", "LOADING", "LOADEND", "SHOW", "WAIT", "RELOAD", "FAIL"};
+    return NameOf(kNames, static_cast<int>(step));
 }
 
 void AdsFullScreenLoader::DestroyAd() {
-    if (!m_Ad) return;
-    m_Ad->clear_events();
-    m_Ad->destroy();
-    m_Ad.reset();
+    Discard(m_Ad);
 }
 
 void AdsFullScreenLoader::RequestStart() {
@@ -253,25 +254,12 @@ AdsBanner::~AdsBanner() {
 }
 
 const char* AdsBanner::StepName(eSTEP_LIST step) {
-    switch (step) {
-        case eSTEP_LIST::NONE:
-            return "NONE";
-        case eSTEP_LIST::WAIT:
-            return "WAIT";
-        case eSTEP_LIST::RELOAD:
-            return "RELOAD";
-        case eSTEP_LIST::FAIL:
-            return "FAIL";
-        default:
-            return "nMax";
-    }
+    static constexpr const char* kNames[] = {"NONE", "WAIT", "RELOAD", "FAIL"};
+    return NameOf(kNames, static_cast<int>(step));
 }
 
 void AdsBanner::DestroyView() {
-    if (!m_View) return;
-    m_View->clear_events();
-    m_View->destroy();
-    m_View.reset();
+    Discard(m_View);
 }
 
 void AdsBanner::RequestStart() {

@@ -23,8 +23,25 @@ rt::AdRequest BuildAdRequest(bool isGdpr, bool isChild);
 // "True" / "False", as the debug log writes flags.
 const char* FlagText(bool flag);
 
+// What the manager tells every loader: its ad unit, the test devices, the consent
+// flags of its requests and where its debug lines go.
+class AdsLoaderSettings {
+public:
+    std::string m_iOSId;
+    std::string m_AndroidId;
+    std::vector<std::string> m_TestDeviceList;
+    bool m_IsGdpr = true;
+    bool m_IsChild = false;
+    std::function<void(const std::string&)> m_DebugPrint;
+
+protected:
+    void Log(const std::string& msg) const {
+        if (m_DebugPrint) m_DebugPrint(msg);
+    }
+};
+
 // What the two full-screen loaders share: load, retry, time out, show.
-class AdsFullScreenLoader {
+class AdsFullScreenLoader : public AdsLoaderSettings {
 public:
     enum class eSTEP_LIST { NONE = 0, LOADING = 1, LOADEND = 2, SHOW = 3, WAIT = 4, RELOAD = 5, FAIL = 6, nMax = 7 };
     static constexpr int kRetryMax = 5;
@@ -35,11 +52,6 @@ public:
     AdsFullScreenLoader(const AdsFullScreenLoader&) = delete;
     AdsFullScreenLoader& operator=(const AdsFullScreenLoader&) = delete;
 
-    std::string m_iOSId;
-    std::string m_AndroidId;
-    std::vector<std::string> m_TestDeviceList;
-    bool m_IsGdpr = true;
-    bool m_IsChild = false;
     eSTEP_LIST m_eStep = eSTEP_LIST::NONE;
     int m_RetryNum = 0;
     float m_RetryTime = 0.0f;
@@ -49,7 +61,6 @@ public:
     float m_TimeoutCount = 0.0f;
     // The ad was closed; reported on the next step.
     bool m_IsClosed = false;
-    std::function<void(const std::string&)> m_DebugPrint;
     // How long a show may wait for its load (the manager's m_TimeoutCount).
     float m_TimeoutLimit = 60.0f;
 
@@ -78,9 +89,6 @@ protected:
     virtual void OnAfterStep() {}
     virtual void ReportClosed() = 0;
 
-    void Log(const std::string& msg) const {
-        if (m_DebugPrint) m_DebugPrint(msg);
-    }
     void OnLoadAnswer(std::shared_ptr<rt::FullScreenAd> ad, const std::string& error);
     void OnAdFailedToShow(const std::string& error);
 
@@ -129,7 +137,7 @@ protected:
     }
 };
 
-class AdsBanner {
+class AdsBanner : public AdsLoaderSettings {
 public:
     enum class eSTEP_LIST { NONE = 0, WAIT = 1, RELOAD = 2, FAIL = 3, nMax = 4 };
     enum class ePOS_LIST {
@@ -150,11 +158,6 @@ public:
     AdsBanner(const AdsBanner&) = delete;
     AdsBanner& operator=(const AdsBanner&) = delete;
 
-    std::string m_iOSId;
-    std::string m_AndroidId;
-    std::vector<std::string> m_TestDeviceList;
-    bool m_IsGdpr = true;
-    bool m_IsChild = false;
     eSTEP_LIST m_eStep = eSTEP_LIST::NONE;
     int m_RetryNum = 0;
     float m_RetryTime = 0.0f;
@@ -164,7 +167,6 @@ public:
     bool m_IsInit = false;
     // The banner is switched off; never set in this build.
     bool m_IsAdRelease = false;
-    std::function<void(const std::string&)> m_DebugPrint;
     // The background strip behind the banner, and the world whose screen it fits.
     rt::Handle<rt::UiRect> m_BannerBackBg;
     rt::World* m_World = nullptr;
@@ -179,9 +181,6 @@ public:
     static const char* StepName(eSTEP_LIST step);
 
 private:
-    void Log(const std::string& msg) const {
-        if (m_DebugPrint) m_DebugPrint(msg);
-    }
     void DestroyView();
     void OnLoaded(const std::string& response);
     void OnFailed(const std::string& message);

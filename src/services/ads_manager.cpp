@@ -86,24 +86,21 @@ void AdsManager::on_start() {
     m_AdsBanner->m_World = world();
     m_AdsBanner->m_BannerBackBg = m_BannerBackBg;
     m_AdsBanner->m_DebugPrint = debug;
-    if (m_IsUseBanner) {
-        m_AdsBanner->m_AndroidId = m_BannerID_android;
-        m_AdsBanner->m_iOSId = m_BannerID_iOS;
-        m_AdsBanner->m_TestDeviceList = m_TestDeviceList;
-    }
+    auto set_unit = [this](AdsLoaderSettings& loader, const std::string& android, const std::string& ios) {
+        loader.m_AndroidId = android;
+        loader.m_iOSId = ios;
+        loader.m_TestDeviceList = m_TestDeviceList;
+    };
+    if (m_IsUseBanner) set_unit(*m_AdsBanner, m_BannerID_android, m_BannerID_iOS);
     if (m_IsUseReward) {
-        m_AdsReward->m_AndroidId = m_RewardID_android;
-        m_AdsReward->m_iOSId = m_RewardID_iOS;
-        m_AdsReward->m_TestDeviceList = m_TestDeviceList;
+        set_unit(*m_AdsReward, m_RewardID_android, m_RewardID_iOS);
         m_AdsReward->m_EventCallback = [self](AdsReward::eEVENT_LIST ev) {
             if (auto* m = self.get()) m->RewardEventCallback(ev);
         };
         m_AdsReward->m_DebugPrint = debug;
     }
     if (m_IsUseInterstitial) {
-        m_AdsInterstitial->m_AndroidId = m_InterstitialID_android;
-        m_AdsInterstitial->m_iOSId = m_InterstitialID_iOS;
-        m_AdsInterstitial->m_TestDeviceList = m_TestDeviceList;
+        set_unit(*m_AdsInterstitial, m_InterstitialID_android, m_InterstitialID_iOS);
         m_AdsInterstitial->m_EventCallback = [self](AdsInterstitial::eEVENT_LIST ev) {
             if (auto* m = self.get()) m->InterstitialEventCallback(ev);
         };
@@ -157,12 +154,12 @@ void AdsManager::SetSetting(bool isAgree, int eCountry, int age) {
 }
 
 void AdsManager::SetGDPRSetting() {
-    m_AdsBanner->m_IsGdpr = m_IsGdprAgree;
-    m_AdsBanner->m_IsChild = m_IsChild;
-    m_AdsReward->m_IsGdpr = m_IsGdprAgree;
-    m_AdsReward->m_IsChild = m_IsChild;
-    m_AdsInterstitial->m_IsGdpr = m_IsGdprAgree;
-    m_AdsInterstitial->m_IsChild = m_IsChild;
+    const std::initializer_list<AdsLoaderSettings*> loaders = {m_AdsBanner.get(), m_AdsReward.get(),
+                                                               m_AdsInterstitial.get()};
+    for (AdsLoaderSettings* loader : loaders) {
+        loader->m_IsGdpr = m_IsGdprAgree;
+        loader->m_IsChild = m_IsChild;
+    }
     if (rt::AdsService* service = rt::AdsService::current()) {
         const bool personal = m_IsGdprAgree && !m_IsChild;
         service->set_partner1_user_consent(personal ? "1" : "0");

@@ -22,68 +22,35 @@ constexpr double kPi = 3.14159265358979323846;
 enum class Voice { MusicBox, Marimba, Kalimba, Pad, Bass, Shaker, Bell, Bubble };
 
 synth::Instrument MakeVoice(Voice v) {
-    synth::Instrument i;
-    switch (v) {
-        case Voice::MusicBox:
-            i.wave = synth::Wave::Sine;
-            i.layer_semitones = 12.0;
-            i.layer_gain = 0.3f;
-            i.envelope = {0.002f, 0.9f, 0.0f, 0.5f};
-            i.volume = 0.55f;
-            break;
-        case Voice::Marimba:
-            i.wave = synth::Wave::Sine;
-            i.layer_semitones = 24.0;
-            i.layer_gain = 0.12f;
-            i.envelope = {0.002f, 0.35f, 0.0f, 0.15f};
-            i.volume = 0.6f;
-            break;
-        case Voice::Kalimba:
-            i.wave = synth::Wave::Triangle;
-            i.lowpass_hz = 2500.0;
-            i.layer_semitones = 12.0;
-            i.layer_gain = 0.15f;
-            i.envelope = {0.001f, 0.5f, 0.0f, 0.25f};
-            i.volume = 0.55f;
-            break;
-        case Voice::Pad:
-            i.wave = synth::Wave::Triangle;
-            i.lowpass_hz = 900.0;
-            i.vibrato_semitones = 0.06;
-            i.vibrato_hz = 4.5;
-            i.envelope = {0.35f, 0.6f, 0.6f, 0.9f};
-            i.volume = 0.22f;
-            break;
-        case Voice::Bass:
-            i.wave = synth::Wave::Sine;
-            i.layer_semitones = 12.0;
-            i.layer_gain = 0.25f;
-            i.envelope = {0.01f, 0.4f, 0.35f, 0.15f};
-            i.volume = 0.5f;
-            break;
-        case Voice::Shaker:
-            i.wave = synth::Wave::Noise;
-            i.lowpass_hz = 7000.0;
-            i.envelope = {0.002f, 0.03f, 0.0f, 0.03f};
-            i.volume = 0.12f;
-            break;
-        case Voice::Bell:
-            // An inharmonic upper partial makes it ring like a small bell.
-            i.wave = synth::Wave::Sine;
-            i.layer_semitones = 17.57;
-            i.layer_gain = 0.2f;
-            i.envelope = {0.002f, 1.6f, 0.0f, 1.0f};
-            i.volume = 0.3f;
-            break;
-        case Voice::Bubble:
-            i.wave = synth::Wave::Sine;
-            i.sweep_ratio = 1.6;
-            i.sweep_seconds = 0.07;
-            i.envelope = {0.002f, 0.08f, 0.3f, 0.08f};
-            i.volume = 0.7f;
-            break;
-    }
-    return i;
+    using synth::Wave;
+    // In the order of Voice.
+    static const synth::Instrument kVoices[] = {
+        // MusicBox
+        {.wave = Wave::Sine, .envelope = {0.002f, 0.9f, 0.0f, 0.5f}, .volume = 0.55f, .layer_semitones = 12.0,
+         .layer_gain = 0.3f},
+        // Marimba
+        {.wave = Wave::Sine, .envelope = {0.002f, 0.35f, 0.0f, 0.15f}, .volume = 0.6f, .layer_semitones = 24.0,
+         .layer_gain = 0.12f},
+        // Kalimba
+        {.wave = Wave::Triangle, .envelope = {0.001f, 0.5f, 0.0f, 0.25f}, .volume = 0.55f, .lowpass_hz = 2500.0,
+         .layer_semitones = 12.0, .layer_gain = 0.15f},
+        // Pad
+        {.wave = Wave::Triangle, .envelope = {0.35f, 0.6f, 0.6f, 0.9f}, .volume = 0.22f, .lowpass_hz = 900.0,
+         .vibrato_semitones = 0.06, .vibrato_hz = 4.5},
+        // Bass
+        {.wave = Wave::Sine, .envelope = {0.01f, 0.4f, 0.35f, 0.15f}, .volume = 0.5f, .layer_semitones = 12.0,
+         .layer_gain = 0.25f},
+        // Shaker
+        {.wave = Wave::Noise, .envelope = {0.002f, 0.03f, 0.0f, 0.03f}, .volume = 0.12f, .lowpass_hz = 7000.0},
+        // Bell: an inharmonic upper partial makes it ring like a small bell.
+        {.wave = Wave::Sine, .envelope = {0.002f, 1.6f, 0.0f, 1.0f}, .volume = 0.3f, .layer_semitones = 17.57,
+         .layer_gain = 0.2f},
+        // Bubble
+        {.wave = Wave::Sine, .envelope = {0.002f, 0.08f, 0.3f, 0.08f}, .volume = 0.7f, .sweep_ratio = 1.6,
+         .sweep_seconds = 0.07},
+    };
+    static_assert(std::size(kVoices) == static_cast<std::size_t>(Voice::Bubble) + 1);
+    return kVoices[static_cast<std::size_t>(v)];
 }
 
 // ---- the tunes ----

@@ -4,51 +4,30 @@ namespace {
 
 enum class Axis { X, Y, Z };
 
-rt::Vec3 with(rt::Vec3 v, Axis axis, float value) {
-    switch (axis) {
-        case Axis::X:
-            v.x = value;
-            break;
-        case Axis::Y:
-            v.y = value;
-            break;
-        case Axis::Z:
-            v.z = value;
-            break;
-    }
-    return v;
+// One of the object's vectors, read and written through its accessors.
+struct Channel {
+    rt::Vec3 (rt::Object::*get)() const;
+    void (rt::Object::*set)(rt::Vec3);
+};
+constexpr Channel kWorld{&rt::Object::world_position, &rt::Object::set_world_position};
+constexpr Channel kLocal{&rt::Object::local_position, &rt::Object::set_local_position};
+constexpr Channel kScale{&rt::Object::local_scale, &rt::Object::set_local_scale};
+
+// Sets one axis of the channel to `value`, or moves it by `value` when `add` is true.
+void change(rt::Object* t, Channel c, Axis axis, float value, bool add) {
+    if (!t) return;
+    rt::Vec3 v = (t->*c.get)();
+    float& f = axis == Axis::X ? v.x : axis == Axis::Y ? v.y : v.z;
+    f = add ? f + value : value;
+    (t->*c.set)(v);
 }
 
-float get(rt::Vec3 v, Axis axis) {
-    switch (axis) {
-        case Axis::X:
-            return v.x;
-        case Axis::Y:
-            return v.y;
-        case Axis::Z:
-            return v.z;
-    }
-    return 0.0f;
-}
-
-void set_world(rt::Object* t, Axis axis, float v) {
-    if (t) t->set_world_position(with(t->world_position(), axis, v));
-}
-void add_world(rt::Object* t, Axis axis, float d) {
-    if (t) set_world(t, axis, get(t->world_position(), axis) + d);
-}
-void set_local(rt::Object* t, Axis axis, float v) {
-    if (t) t->set_local_position(with(t->local_position(), axis, v));
-}
-void add_local(rt::Object* t, Axis axis, float d) {
-    if (t) set_local(t, axis, get(t->local_position(), axis) + d);
-}
-void set_scale(rt::Object* t, Axis axis, float v) {
-    if (t) t->set_local_scale(with(t->local_scale(), axis, v));
-}
-void add_scale(rt::Object* t, Axis axis, float d) {
-    if (t) set_scale(t, axis, get(t->local_scale(), axis) + d);
-}
+void set_world(rt::Object* t, Axis axis, float v) { change(t, kWorld, axis, v, false); }
+void add_world(rt::Object* t, Axis axis, float d) { change(t, kWorld, axis, d, true); }
+void set_local(rt::Object* t, Axis axis, float v) { change(t, kLocal, axis, v, false); }
+void add_local(rt::Object* t, Axis axis, float d) { change(t, kLocal, axis, d, true); }
+void set_scale(rt::Object* t, Axis axis, float v) { change(t, kScale, axis, v, false); }
+void add_scale(rt::Object* t, Axis axis, float d) { change(t, kScale, axis, d, true); }
 
 }  // namespace
 
@@ -138,5 +117,6 @@ void TransformExtension::SetLocalEulerAnglesZ(rt::Object* t, float v) {
     if (t) t->set_local_rotation(v);
 }
 void TransformExtension::AddLocalEulerAnglesZ(rt::Object* t, float d) {
-    if (t) t->set_local_rotation(t->local_rotation() + d);
+    // Turning by an angle is the same in world and local terms.
+    AddEulerAnglesZ(t, d);
 }

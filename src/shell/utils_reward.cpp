@@ -1,5 +1,7 @@
 #include "shell/utils_reward.h"
 
+#include <utility>
+
 #include "runtime/world.h"
 #include "shell/sound_manager.h"
 #include "shell/text_manager.h"
@@ -83,6 +85,26 @@ bool CanOpenDialog(rt::World& world) {
     return world.templates().has(MsgWindowTemplateName("MsgCom"));
 }
 
+using DialogHandler = void (*)(UtilsControl&, scr_10_00_MsgWindowBaseControl*, eCALLBACK_TYPE);
+
+// Opens a common message window whose answer goes to `next`; the window's texts and
+// flags follow. Without the window the request ends at once, as a failure.
+template <class... WindowArgs>
+void OpenDialog(UtilsControl& utils, DialogHandler next, WindowArgs&&... args) {
+    rt::World& world = *utils.world();
+    if (!CanOpenDialog(world)) {
+        Finish(utils, eREWARD_RESULT::FAIL);
+        return;
+    }
+    const rt::Handle<UtilsControl> self(&utils);
+    scr_10_00_MsgWindowBaseControl::ShowMsgWindow_MsgCom(
+        world,
+        [self, next](scr_10_00_MsgWindowBaseControl* window, eCALLBACK_TYPE cbType) {
+            if (auto* u = self.get()) next(*u, window, cbType);
+        },
+        std::forward<WindowArgs>(args)...);
+}
+
 }  // namespace
 
 namespace UtilsReward {
@@ -134,19 +156,8 @@ void OnEndRewardShow(UtilsControl& utils, eREWARD_RESULT result) {
             Finish(utils, eREWARD_RESULT::FAIL);
             return;
     }
-    rt::World& world = *utils.world();
-    if (!CanOpenDialog(world)) {
-        Finish(utils, eREWARD_RESULT::FAIL);
-        return;
-    }
-    const rt::Handle<UtilsControl> self(&utils);
-    scr_10_00_MsgWindowBaseControl::ShowMsgWindow_MsgCom(
-        world,
-        [self](scr_10_00_MsgWindowBaseControl* window, eCALLBACK_TYPE cbType) {
-            if (auto* u = self.get()) OnCloseRewardNetworkErr(*u, window, cbType);
-        },
-        false, std::nullopt, TextManager::Text(ID::AWAKE_10), TextManager::Text(ID::AWAKE_11),
-        TextManager::Text(ID::CANCEL), true, true);
+    OpenDialog(utils, OnCloseRewardNetworkErr, false, std::nullopt, TextManager::Text(ID::AWAKE_10),
+               TextManager::Text(ID::AWAKE_11), TextManager::Text(ID::CANCEL), true, true);
 }
 
 void OnCloseRewardNetworkErr(UtilsControl& utils, scr_10_00_MsgWindowBaseControl* /*window*/, eCALLBACK_TYPE cbType) {
@@ -157,19 +168,8 @@ void OnCloseRewardNetworkErr(UtilsControl& utils, scr_10_00_MsgWindowBaseControl
     }
     // CANCEL, and any other way out of the dialog, leads to the error notice: the
     // request must still end in its one result.
-    rt::World& world = *utils.world();
-    if (!CanOpenDialog(world)) {
-        Finish(utils, eREWARD_RESULT::FAIL);
-        return;
-    }
-    const rt::Handle<UtilsControl> self(&utils);
-    scr_10_00_MsgWindowBaseControl::ShowMsgWindow_MsgCom(
-        world,
-        [self](scr_10_00_MsgWindowBaseControl* window, eCALLBACK_TYPE type) {
-            if (auto* u = self.get()) OnCloseRewardNetworkErr2(*u, window, type);
-        },
-        true, TextManager::Text(ID::AWAKE_12), TextManager::Text(ID::AWAKE_13), TextManager::Text(ID::OK),
-        std::string(), true, true);
+    OpenDialog(utils, OnCloseRewardNetworkErr2, true, TextManager::Text(ID::AWAKE_12), TextManager::Text(ID::AWAKE_13),
+               TextManager::Text(ID::OK), std::string(), true, true);
 }
 
 void OnCloseRewardNetworkErr2(UtilsControl& utils, scr_10_00_MsgWindowBaseControl* /*window*/,

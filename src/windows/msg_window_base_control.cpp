@@ -174,7 +174,7 @@ void scr_10_00_MsgWindowBaseControl::PlayOpenEffect() {
         const rt::Vec3 rest = panel->local_scale();
         panel->set_local_scale(rest * 0.82f);
         auto* tween = rt::Tween::scale(*panel, rest * 0.82f, rest, 0.2f, PopCurve());
-        // The tween runs from the next frame; the first frame already shows the small panel.
+        // The tween starts in the same pass as the window; the first picture shows the small panel.
         (void)tween;
     }
 }

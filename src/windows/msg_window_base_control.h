@@ -3,9 +3,10 @@
 //
 // A request creates the window from its template (registered in the world's
 // template registry under MsgWindowTemplateName(kind)) as a root of the current
-// scene and sets its fields; the window starts on the next frame: it takes its
-// place on the backdrop stack, sets up its close button, pops open and plays the
-// opening sound. ReqClose delivers the result to the caller's handler exactly
+// scene and sets its fields; the window starts before the next picture (at the
+// end of the frame of the request, or at the start of the next frame when asked
+// between frames): it takes its place on the backdrop stack, sets up its close
+// button, pops open and plays the opening sound. ReqClose delivers the result to the caller's handler exactly
 // once and destroys the window at the end of the frame.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -309,6 +310,50 @@ TEST_F(Stage, HoldingStillShowsThroughThePanelsAndLiftingMovesNothing) {
     EXPECT_FLOAT_EQ(alpha(15)[2], 1.0f);
     EXPECT_EQ(Cells(), before);
     EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+}
+
+TEST_F(Stage, NewPanelsAndTheLandingCatAreDrawnInTheirFirstPose) {
+    Open();
+    // Two RANK2 merge against the Left wall into a new highest RANK3, and the cat jumps over to it
+    // from cell 15; then a panel is added. Both are made in the middle of a frame.
+    Layout({{0, 2}, {4, 2}, {15, 1}}, 15);
+    auto panels = [&] {
+        std::vector<scr_02_00_OrnamentControl*> out;
+        for (rt::Object* o : Board()->m_PnlFieldObj->children()) {
+            if (auto* orn = o->get<scr_02_00_OrnamentControl>(); orn && !o->destroying()) out.push_back(orn);
+        }
+        return out;
+    };
+    std::vector<rt::Handle<scr_02_00_OrnamentControl>> seen;
+    for (auto* orn : panels())
+        seen.emplace_back(orn);
+    world->input().queue_swipe({414, 896}, kLeft, 200.0f);
+    std::vector<std::string> firstPoses;
+    bool catLanded = false;
+    for (int f = 0; f < 60; ++f) {
+        Frame();
+        // Every panel that came this frame, as the frame draws it.
+        for (scr_02_00_OrnamentControl* orn : panels()) {
+            if (std::any_of(seen.begin(), seen.end(), [orn](const auto& h) { return h.get() == orn; })) continue;
+            seen.emplace_back(orn);
+            const rt::AnimatorStateInfo base = orn->m_PnlBaseAnim->current_state(0);
+            firstPoses.push_back(base.short_name);
+            EXPECT_FALSE(base.is_name("ani_pnl_ST")) << "a new panel is drawn at rest";
+            EXPECT_LT(orn->m_PnlAnim->object()->local_scale().x, 0.9f) << base.short_name;
+            EXPECT_LT(orn->m_PnlBaseAnim->object()->local_scale().x, 0.9f) << base.short_name;
+            if (!orn->GetActiveCatObj()) continue;
+            catLanded = true;
+            const rt::AnimatorStateInfo cat = orn->m_CatAnim->current_state(0);
+            EXPECT_TRUE(cat.is_name("ani_cat_IN_L") || cat.is_name("ani_cat_IN_R")) << cat.short_name;
+            // Still in the air and not yet seen, never seated on the panel.
+            const rt::Object* hop = orn->m_CatAnim->object()->find("Hop");
+            ASSERT_NE(hop, nullptr);
+            EXPECT_GT(hop->local_position().y, 0.3f);
+            EXPECT_LT(orn->m_CatSpriteRender->color.a, 0.1f);
+        }
+    }
+    EXPECT_EQ(firstPoses, (std::vector<std::string>{"ani_pnl_marge", "ani_pnl_IN"}));
+    EXPECT_TRUE(catLanded);
 }
 
 TEST_F(Stage, EachStageSceneLoadsItsOwnStage) {

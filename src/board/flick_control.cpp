@@ -1,6 +1,7 @@
 #include "board/flick_control.h"
 
 #include "board/pnl_base_mng.h"
+#include "runtime/draw.h"
 #include "runtime/input.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
@@ -13,6 +14,13 @@ float Distance(rt::Vec2 a, rt::Vec2 b) {
 
 bool IsFinished(rt::TouchPhase phase) {
     return phase == rt::TouchPhase::Ended || phase == rt::TouchPhase::Canceled;
+}
+
+// A point of the screen in pixels of the reference screen: the game fills the window the way it
+// fills the phone, so a gesture measured there is as long on every window as on the phone.
+rt::Vec2 ToReference(const rt::World& w, rt::Vec2 screenPoint) {
+    const float scale = rt::fit_scale(w.screen_size());
+    return scale > 0.0f ? screenPoint * (1.0f / scale) : screenPoint;
 }
 
 }  // namespace
@@ -65,22 +73,22 @@ void FlickControl::on_step(float /*dt*/) {
         case eFLICK_STATE::Start_Wait: {
             const rt::Touch* t = in.touch(0);
             if (!t || IsFinished(t->phase)) break;
-            m_FlickStartPoint = t->position;
-            m_FlickWaitPoint = t->position;
+            m_FlickStartPoint = ToReference(w, t->position);
+            m_FlickWaitPoint = m_FlickStartPoint;
             m_State = eFLICK_STATE::End_Wait;
             break;
         }
         case eFLICK_STATE::End_Wait: {
             const rt::Touch* t = in.touch(0);
             if (!t) {
-                m_FlickEndPoint = in.pointer_position();
+                m_FlickEndPoint = ToReference(w, in.pointer_position());
                 m_State = eFLICK_STATE::Operation;
             } else {
                 if (IsFinished(t->phase)) {
-                    m_FlickEndPoint = t->position;
+                    m_FlickEndPoint = ToReference(w, t->position);
                     m_State = eFLICK_STATE::Operation;
                 }
-                m_FlickWaitPoint = t->position;
+                m_FlickWaitPoint = ToReference(w, t->position);
             }
             // A gesture that showed the see-through yields no direction. The points are kept while
             // the finger is down so that moving it away can end the see-through.

@@ -2,6 +2,9 @@
 // offers the gesture's direction for exactly one step, the step in which the finger lifted; a
 // consumer that does not read in that frame loses the gesture (gestures are not queued).
 //
+// Gestures are measured in pixels of the reference screen (828 across the game's width), so that a
+// swipe is as long, for the player's eye, in a small window, a large one and on the phone.
+//
 // It also runs the see-through press of the stage boards: a finger held still (within 40 pixels of
 // where it went down) for half a second turns every panel and cat translucent until the finger
 // moves away or lifts. A gesture that showed the see-through never moves the board.
@@ -33,12 +36,12 @@ public:
     };
 
     eFLICK_STATE m_State = eFLICK_STATE::Start_Wait;
-    // Screen pixels, origin bottom-left, y up.
+    // Reference-screen pixels, origin at the screen's bottom-left, y up.
     rt::Vec2 m_FlickStartPoint{};
     rt::Vec2 m_FlickWaitPoint{};
     rt::Vec2 m_FlickEndPoint{};
     FlickOperation m_FlickOperation;
-    // Radius of a still press, in screen pixels.
+    // Radius of a still press, in reference-screen pixels.
     int m_MinimumMoveNum = 40;
     // How long a still press must last before the panels turn translucent.
     float m_VisibleObjTime = 0.5f;

@@ -230,6 +230,46 @@ TEST_F(Flick, FadeDropsTheGesture) {
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(Flick, GestureSizesFollowTheGamesWidthAtEveryWindowSize) {
+    // A small window, the phone's own screen and a large landscape window. The game fills each the
+    // way it fills the phone (the whole height, or the whole width when the window is narrower),
+    // so the shortest swipe and the still-press radius, 40 of the game's 828 pixels across, must
+    // cover the same share of what the player sees.
+    const struct {
+        rt::IntSize screen;
+        float gameWidth;
+    } sizes[] = {
+        {{360, 640}, 640.0f * 828.0f / 1792.0f},
+        {{828, 1792}, 828.0f},
+        {{2560, 1440}, 1440.0f * 828.0f / 1792.0f},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.screen.w << "x" << size.screen.h);
+        world.device().set_screen_size(size.screen);
+        const float edge = 40.0f * size.gameWidth / 828.0f;  // in the window's pixels
+        const rt::Vec2 centre{size.screen.w * 0.5f, size.screen.h * 0.5f};
+        const rt::Vec2 dir{std::cos(0.5f), std::sin(0.5f)};
+        for (float share : {0.95f, 1.05f}) {
+            seen.clear();
+            Down(centre);
+            Move(centre + dir * (edge * share * 0.5f));
+            Up(centre + dir * (edge * share));
+            Frames(2);
+            EXPECT_EQ(seen.size(), share > 1.0f ? 1u : 0u) << share << " of the shortest swipe";
+        }
+        // Held still a little inside the radius: the panels turn translucent and nothing moves.
+        seen.clear();
+        Down(centre);
+        Move(centre + dir * (edge * 0.9f));
+        Frames(20);
+        EXPECT_TRUE(board->translucent());
+        Up(centre + dir * (edge * 0.9f));
+        Frames(2);
+        EXPECT_FALSE(board->translucent());
+        EXPECT_TRUE(seen.empty());
+    }
+}
+
 TEST_F(Flick, StillPressTurnsTheBoardTranslucentAfterHalfASecond) {
     Down(kCentre);
     Frames(1);

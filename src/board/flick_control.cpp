@@ -1,5 +1,7 @@
 #include "board/flick_control.h"
 
+#include <cmath>
+
 #include "board/pnl_base_mng.h"
 #include "runtime/draw.h"
 #include "runtime/input.h"
@@ -54,16 +56,47 @@ void FlickControl::StateReset() {
     m_IsGestureVoid = false;
 }
 
+bool FlickControl::UiCoversTheMiddle() const {
+    rt::World* w = world();
+    if (!w) return true;
+    const rt::IntSize screen = w->screen_size();
+    return rt::ui_raycast(*w, {screen.w * 0.5f, screen.h * 0.5f}).has_value();
+}
+
+void FlickControl::ReadKeys(rt::World& w) {
+    const rt::Input& in = w.input();
+    for (rt::Key key : in.keys_pressed()) {
+        float deg = 0.0f;
+        if (!in.key_swipe(key, deg) || UiCoversTheMiddle()) continue;
+        const float r = deg * 3.14159265358979f / 180.0f;
+        const rt::Vec2 along{std::cos(r) * 200.0f, std::sin(r) * 200.0f};
+        const eDIR_LIST dir = m_FlickOperation.GetFlickDir(eMOVE_TYPE::Field, {}, along);
+        if (dir != eDIR_LIST::None) m_KeyDir = dir;
+    }
+}
+
+FlickControl::eDIR_LIST FlickControl::TakeKeyDir() {
+    const eDIR_LIST dir = m_KeyDir;
+    m_KeyDir = eDIR_LIST::None;
+    return dir != eDIR_LIST::None && !UiCoversTheMiddle() ? dir : eDIR_LIST::None;
+}
+
 void FlickControl::on_step(float /*dt*/) {
     rt::World& w = *world();
+    // A fade or a scene change in progress drops whatever gesture or key was under way.
+    const bool changing = (m_IsFadeQuery && m_IsFadeQuery()) || w.scenes().loading();
+    if (changing) {
+        m_KeyDir = eDIR_LIST::None;
+    } else {
+        ReadKeys(w);
+    }
     if (m_IsField) {
         // On a stage board a press that began on a button or window belongs to the UI, and a held
         // visitor belongs to the visitor: the gesture state is frozen meanwhile.
         const rt::EventSystem* events = rt::EventSystem::of(w);
         if ((events && events->touch_began_over_ui()) || m_IsNotInVisible) return;
     }
-    // A fade or a scene change in progress drops whatever gesture was under way.
-    if ((m_IsFadeQuery && m_IsFadeQuery()) || w.scenes().loading()) {
+    if (changing) {
         if (m_State != eFLICK_STATE::Start_Wait) StateReset();
         return;
     }
@@ -145,6 +178,7 @@ void FlickControl::expose(rt::Exposed& out) const {
     out.add("state", ToString(m_State));
     out.add("field", m_IsField);
     out.add("invisible", m_IsInvisible);
+    out.add("keyDir", ToString(m_KeyDir));
 }
 
 const char* ToString(FlickControl::eFLICK_STATE state) {

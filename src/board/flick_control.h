@@ -9,6 +9,12 @@
 // where it went down) for half a second turns every panel and cat translucent until the finger
 // moves away or lifts. A gesture that showed the see-through never moves the board.
 //
+// Keys: a key the game maps to a swipe angle (rt::Input::map_key_to_swipe) is a swipe of its own,
+// read in the frame it arrives. Its direction waits in one slot until a consumer takes it, so a key
+// pressed while the panels still travel plays as soon as the board takes the next move; a later key
+// replaces a waiting one. A key counts as a swipe across the middle of the screen: while UI covers
+// the middle (a window and its backdrop) it is dropped, as are keys during fades and scene changes.
+//
 // The recogniser lives for the whole run of the game: it sits on a root object of its own that is
 // kept across scene loads.
 #pragma once
@@ -21,6 +27,9 @@
 #include "shell/scene_singleton.h"
 
 class scr_02_00_PnlBaseMng;
+namespace rt {
+class World;
+}
 
 class FlickControl : public SceneSingleton<FlickControl> {
 public:
@@ -56,6 +65,12 @@ public:
 
     // The finished gesture's direction while the state is Operation, None otherwise.
     eDIR_LIST GetFlickDir(eMOVE_TYPE type) const;
+    // The waiting key's direction (eMOVE_TYPE::Field sectors), emptying the slot; None when no
+    // key waits or UI now covers the middle of the screen.
+    eDIR_LIST TakeKeyDir();
+    // Forgets a waiting key (the stage left its move cycle).
+    void DropKeyDir() { m_KeyDir = eDIR_LIST::None; }
+    eDIR_LIST PeekKeyDir() const { return m_KeyDir; }
     void SetFlickEnable(bool isEnable) { m_FlickOperation.m_IsFlickEnable = isEnable; }
     // Back to Start_Wait with all three points at (0, 0).
     void StateReset();
@@ -82,7 +97,11 @@ protected:
     void OnSingletonDestroy() override;
 
 private:
+    void ReadKeys(rt::World& w);
+    bool UiCoversTheMiddle() const;
+
     bool m_IsGestureVoid = false;
+    eDIR_LIST m_KeyDir = eDIR_LIST::None;
 };
 
 const char* ToString(FlickControl::eFLICK_STATE state);

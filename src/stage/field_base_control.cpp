@@ -184,6 +184,12 @@ void scr_02_00_FieldBaseControl::on_step(float dt) {
         if (m_BGFadeOutWaitTime <= 0.0f) m_IsBGFadeOut = false;
     }
 
+    // A key waits for the next move only while the stage runs its move cycle; a key pressed in a
+    // menu, a skill or the end of the stage is not played later.
+    const bool moveCycle = m_State == eSTATE_LIST::MOVE || m_State == eSTATE_LIST::MOVE_WAIT ||
+                           m_State == eSTATE_LIST::RESETTING || m_State == eSTATE_LIST::BOOST_END;
+    if (FlickControl* flick = FlickControl::Instance(); flick && !moveCycle) flick->DropKeyDir();
+
     switch (m_State) {
         case eSTATE_LIST::MOVE:
             SetIsBtnsEnable(true);
@@ -232,6 +238,8 @@ void scr_02_00_FieldBaseControl::FlickMove() {
     // No visitor tap area exists yet, so none is ever held.
     flick->PnlInVisible(Board(), false);
     m_DirType = FoldFlickDir(flick->GetFlickDir(FlickOperation::eMOVE_TYPE::Field));
+    // A key pressed during the last move has waited for this moment.
+    if (m_DirType == eDIR_LIST::None) m_DirType = FoldFlickDir(flick->TakeKeyDir());
 }
 
 void scr_02_00_FieldBaseControl::MovePosition() {

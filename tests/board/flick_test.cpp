@@ -181,7 +181,7 @@ TEST_F(Flick, OneDirectionPerGestureReadableForOneStep) {
     EXPECT_EQ(flick->m_FlickStartPoint, (rt::Vec2{0, 0}));
     EXPECT_EQ(seen.size(), 1u);
 
-    // A synthetic swipe (the keyboard's and the automation's) makes exactly one gesture as well.
+    // A synthetic swipe (the automation's) makes exactly one gesture as well.
     world.input().queue_swipe(kCentre, 315.0f, 200.0f);
     Frames(10);
     ASSERT_EQ(seen.size(), 2u);
@@ -228,6 +228,43 @@ TEST_F(Flick, FadeDropsTheGesture) {
     Up(Toward(0.0f, 200.0f));
     Frames(2);
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Flick, AKeyWaitsInOneSlotAndYieldsToWindowsAndFades) {
+    world.input().map_key_to_swipe(rt::Key::Right, 45.0f);
+    world.input().map_key_to_swipe(rt::Key::Left, 225.0f);
+    auto press = [&](rt::Key key) { Frame([key](rt::Input& in) { in.key_down(key); }); };
+    press(rt::Key::Right);
+    Frames(5);
+    EXPECT_EQ(flick->PeekKeyDir(), eDIR_LIST::Right_UP) << "nobody took it yet: it waits";
+    press(rt::Key::Left);
+    press(rt::Key::Escape);  // not a swipe key
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::Left_Down) << "the later key replaced the waiting one";
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::None);
+    EXPECT_TRUE(seen.empty()) << "a key is no gesture of the finger";
+
+    // A window's backdrop over the middle of the screen takes the keys, also one that waited
+    // from before the window opened.
+    rt::EventSystem::ensure(world);
+    rt::Object* backdrop = world.create("Backdrop");
+    backdrop->add<rt::Canvas>();
+    backdrop->add<rt::UiImage>()->rect()->size = {828, 1792};
+    press(rt::Key::Right);
+    EXPECT_EQ(flick->PeekKeyDir(), eDIR_LIST::None);
+    backdrop->set_active(false);
+    press(rt::Key::Right);
+    backdrop->set_active(true);
+    Frame();
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::None);
+    backdrop->destroy();
+
+    bool fading = true;
+    flick->m_IsFadeQuery = [&fading] { return fading; };
+    press(rt::Key::Right);
+    EXPECT_EQ(flick->PeekKeyDir(), eDIR_LIST::None) << "keys during a fade are dropped";
+    fading = false;
+    press(rt::Key::Right);
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::Right_UP);
 }
 
 TEST_F(Flick, GestureSizesFollowTheGamesWidthAtEveryWindowSize) {

@@ -312,6 +312,32 @@ TEST_F(Stage, HoldingStillShowsThroughThePanelsAndLiftingMovesNothing) {
     EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
 }
 
+TEST_F(Stage, TwoQuickKeysMakeTwoMovesAndTheFirstStartsAtOnce) {
+    Open();
+    world->input().map_key_to_swipe(rt::Key::Left, kLeft);
+    world->input().map_key_to_swipe(rt::Key::Up, kUp);
+    auto press = [&](rt::Key key) {
+        world->input().begin_frame();
+        world->input().key_down(key);
+        world->step(rt::kFrameSeconds);
+    };
+    // Left takes the RANK3 from cell 15 to cell 3; Up then lifts it in column 0, wherever the
+    // panel added after the first move lands.
+    Layout({{15, 3}}, 15);
+    press(rt::Key::Left);
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE_WAIT) << "the move starts in the frame of the key";
+    EXPECT_EQ(Cells()[3], 3);
+    press(rt::Key::Up);  // the panels still travel
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE_WAIT);
+    Frames(60);
+    const std::vector<int> cells = Cells();
+    EXPECT_TRUE(cells[0] == 3 || cells[1] == 3) << "the second key moved the RANK3 up";
+    EXPECT_EQ(Panels(cells), 3) << "each move added a panel";
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), cells);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1)[3], 3) << "one move back: after the first key";
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+}
+
 TEST_F(Stage, NewPanelsAndTheLandingCatAreDrawnInTheirFirstPose) {
     Open();
     // Two RANK2 merge against the Left wall into a new highest RANK3, and the cat jumps over to it

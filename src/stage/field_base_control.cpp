@@ -8,6 +8,7 @@
 #include "runtime/world.h"
 #include "shell/sound_manager.h"
 #include "shell/utils_control.h"
+#include "windows/msg_window_base_control.h"
 
 namespace {
 
@@ -317,6 +318,36 @@ void scr_02_00_FieldBaseControl::SetCTSkillCountDown(eSKILL_TYPE type, int num) 
     const PlayKey play = CurrentPlay();
     const int now = hub->GetSkillCTCount(play.s, play.u, play.d, ToInt(type));
     hub->SetSkillCTCount(play.s, play.u, play.d, now - num, ToInt(type));
+}
+
+// ---- menu and skills ------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::SkillCallBack(eSKILL_TYPE skillType) {
+    if (m_State != eSTATE_LIST::MOVE || skillType != eSKILL_TYPE::None) return;
+    m_State = eSTATE_LIST::SKILL;
+    m_SkillType = eSKILL_TYPE::None;
+    StageMenu::Open(*this);
+}
+
+void scr_02_00_FieldBaseControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType) {
+    if (m_State != eSTATE_LIST::SKILL || skillType != m_SkillType) return;
+    if (type == eCALLBACK_TYPE::Cancel || type == eCALLBACK_TYPE::Back) m_State = eSTATE_LIST::MOVE;
+}
+
+void scr_02_00_FieldBaseControl::MsgEndCallBack(StageMenu::eMSG_TYPE type) {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub || m_State != eSTATE_LIST::SKILL) return;
+    const PlayKey play = CurrentPlay();
+    if (type == StageMenu::eMSG_TYPE::GoHome) {
+        m_State = eSTATE_LIST::END;
+        hub->SetIsPlayData(play.s, play.u, play.d, true);
+        hub->StageSave(play.s, play.u, play.d);
+        world()->device().request_quit();
+    } else if (type == StageMenu::eMSG_TYPE::ReStart) {
+        m_State = eSTATE_LIST::END;
+        hub->DiscardPlayData(play.s, play.u, play.d);
+        world()->scenes().load(world()->scenes().current());
+    }
 }
 
 // ---- family slots ---------------------------------------------------------------------------------

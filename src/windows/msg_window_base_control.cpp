@@ -186,6 +186,22 @@ void scr_10_00_MsgWindowBaseControl::BindResultButton(rt::Button* button, eCALLB
     });
 }
 
+void scr_10_00_MsgWindowBaseControl::BackKeyButtons(std::vector<rt::Button*>& out) const {
+    out.push_back(m_CloseBtn.get());
+}
+
+bool scr_10_00_MsgWindowBaseControl::OnBackKey() {
+    if (m_IsClosed) return false;
+    std::vector<rt::Button*> buttons;
+    BackKeyButtons(buttons);
+    for (rt::Button* button : buttons) {
+        if (!button || !button->active_and_enabled() || !button->interactable()) continue;
+        button->click();
+        return true;
+    }
+    return false;
+}
+
 void scr_10_00_MsgWindowBaseControl::OnClickOtherSide() {
     if (m_IsClosed) return;
     auto* receiver = m_cvsGrhRayCaster.get();

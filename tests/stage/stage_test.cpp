@@ -14,10 +14,14 @@
 #include "data/save_data_control.h"
 #include "runtime/prefs.h"
 #include "runtime/time.h"
+#include "runtime/ui/button.h"
 #include "runtime/world.h"
 #include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
+#include "windows/back_key.h"
+#include "windows/msg_window_base_control.h"
+#include "windows/msg_window_templates.h"
 
 namespace {
 
@@ -336,6 +340,78 @@ TEST_F(Stage, TwoQuickKeysMakeTwoMovesAndTheFirstStartsAtOnce) {
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), cells);
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev1)[3], 3) << "one move back: after the first key";
     EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+}
+
+TEST_F(Stage, TheBackKeyOpensTheMenuWhoseQuestionsComeBackToIt) {
+    Open();
+    RegisterMsgWindowTemplates(*world);
+    auto escape = [&] {
+        world->input().begin_frame();
+        world->input().key_down(rt::Key::Escape);
+        world->step(rt::kFrameSeconds);
+        Frames(2);
+    };
+    auto top = [&] {
+        const scr_10_00_MsgWindowBaseControl* w = TopMsgWindow(*world);
+        return w ? w->m_Kind : std::string("-");
+    };
+    auto press = [&](const char* button) {
+        rt::Object* o = TopMsgWindow(*world)->object()->find_deep(button);
+        ASSERT_NE(o, nullptr) << button;
+        o->get<rt::Button>()->click();
+        Frames(2);
+    };
+    // While the panels travel the menu button is off, and so is the back key.
+    Layout({{0, 1}, {4, 1}}, 0);
+    world->input().queue_swipe({414, 896}, kLeft, 200.0f);
+    for (int i = 0; i < 8 && Control()->m_State != eSTATE_LIST::MOVE_WAIT; ++i)
+        Frame();
+    ASSERT_EQ(Control()->m_State, eSTATE_LIST::MOVE_WAIT);
+    escape();
+    EXPECT_EQ(top(), "-");
+    Frames(30);
+    ASSERT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+
+    escape();
+    EXPECT_EQ(top(), "FieldMenu");
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::SKILL);
+    escape();
+    EXPECT_EQ(top(), "-");
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE) << "closing the menu returns to play";
+
+    // Each choice asks first; the back key on the question comes back to the menu.
+    for (const char* choice : {"HomeBackBtn", "ResetBtn"}) {
+        SCOPED_TRACE(choice);
+        escape();
+        press(choice);
+        EXPECT_EQ(top(), "MsgCom");
+        EXPECT_EQ(Control()->m_State, eSTATE_LIST::SKILL);
+        escape();
+        EXPECT_EQ(top(), "FieldMenu");
+        escape();
+        EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+    }
+
+    // Redo, confirmed: the play is thrown away and the substage starts afresh.
+    ASSERT_GT(Control()->m_Score, 0);
+    escape();
+    press("ResetBtn");
+    press("OkBtn");
+    Frames(3);
+    ASSERT_NE(Control(), nullptr);
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+    EXPECT_EQ(Panels(Cells()), 2) << "a fresh start";
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), Cells());
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), Cells()) << "nothing to go back to";
+    EXPECT_EQ(Control()->m_Score, 0);
+
+    // Home, confirmed: there is no home screen yet, so the game closes; the play stays.
+    escape();
+    press("HomeBackBtn");
+    press("OkBtn");
+    EXPECT_TRUE(world->device().quit_requested());
+    const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+    EXPECT_TRUE(Hub().GetIsPlayData(play.s, play.u, play.d));
 }
 
 TEST_F(Stage, NewPanelsAndTheLandingCatAreDrawnInTheirFirstPose) {

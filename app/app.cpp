@@ -148,8 +148,6 @@ int run(const Options& o) {
         world.input().begin_frame();
         if (window && !window->pump(world.input())) break;
         if (world.device().quit_requested()) break;
-        const rt::IntSize screen = world.screen_size();
-        world.input().set_swipe_origin({screen.w * 0.5f, screen.h * 0.5f});
         if (driver && !driver->prepare_frame()) break;
 
         float dt = rt::kFrameSeconds;

@@ -140,8 +140,8 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         const rt::Key k = rt::key_from_name(args[0]);
         if (k == rt::Key::None) throw CommandError("unknown key '" + args[0] + "'");
         input.key_down(k);
-        // A key that makes a swipe needs the swipe's frames too.
-        wait_frames(input.synthetic_busy() ? 7 : 1);
+        // The key is read in the next frame; a key that swipes starts its move there.
+        wait_frames(1);
     } else if (cmd == "clock") {
         if (args.empty()) throw CommandError("clock wants YYYY-MM-DDTHH:MM:SS");
         const auto t = rt::DateTime::parse_iso(args[0]);

@@ -12,6 +12,7 @@
 #include "shell/sound_manager.h"
 #include "shell/text_manager.h"
 #include "shell/utils_control.h"
+#include "windows/back_key.h"
 #include "windows/msg_window_templates.h"
 
 namespace app {
@@ -64,6 +65,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     sound->set_persistent(true);
     sound->add<SoundManager>();
     RegisterMsgWindowTemplates(world);
+    BackKeyControl::Ensure(world);
     // The advertising service cannot exist on the desktop; the stand-in shows its
     // own cards. The ads manager itself starts with the consent steps of the boot.
     InstallStandinAds(world);

@@ -2,9 +2,18 @@
 // offers the gesture's direction for exactly one step, the step in which the finger lifted; a
 // consumer that does not read in that frame loses the gesture (gestures are not queued).
 //
+// Gestures are measured in pixels of the reference screen (828 across the game's width), so that a
+// swipe is as long, for the player's eye, in a small window, a large one and on the phone.
+//
 // It also runs the see-through press of the stage boards: a finger held still (within 40 pixels of
 // where it went down) for half a second turns every panel and cat translucent until the finger
 // moves away or lifts. A gesture that showed the see-through never moves the board.
+//
+// Keys: a key the game maps to a swipe angle (rt::Input::map_key_to_swipe) is a swipe of its own,
+// read in the frame it arrives. Its direction waits in one slot until a consumer takes it, so a key
+// pressed while the panels still travel plays as soon as the board takes the next move; a later key
+// replaces a waiting one. A key counts as a swipe across the middle of the screen: while UI covers
+// the middle (a window and its backdrop) it is dropped, as are keys during fades and scene changes.
 //
 // The recogniser lives for the whole run of the game: it sits on a root object of its own that is
 // kept across scene loads.
@@ -18,6 +27,9 @@
 #include "shell/scene_singleton.h"
 
 class scr_02_00_PnlBaseMng;
+namespace rt {
+class World;
+}
 
 class FlickControl : public SceneSingleton<FlickControl> {
 public:
@@ -33,12 +45,12 @@ public:
     };
 
     eFLICK_STATE m_State = eFLICK_STATE::Start_Wait;
-    // Screen pixels, origin bottom-left, y up.
+    // Reference-screen pixels, origin at the screen's bottom-left, y up.
     rt::Vec2 m_FlickStartPoint{};
     rt::Vec2 m_FlickWaitPoint{};
     rt::Vec2 m_FlickEndPoint{};
     FlickOperation m_FlickOperation;
-    // Radius of a still press, in screen pixels.
+    // Radius of a still press, in reference-screen pixels.
     int m_MinimumMoveNum = 40;
     // How long a still press must last before the panels turn translucent.
     float m_VisibleObjTime = 0.5f;
@@ -53,6 +65,12 @@ public:
 
     // The finished gesture's direction while the state is Operation, None otherwise.
     eDIR_LIST GetFlickDir(eMOVE_TYPE type) const;
+    // The waiting key's direction (eMOVE_TYPE::Field sectors), emptying the slot; None when no
+    // key waits or UI now covers the middle of the screen.
+    eDIR_LIST TakeKeyDir();
+    // Forgets a waiting key (the stage left its move cycle).
+    void DropKeyDir() { m_KeyDir = eDIR_LIST::None; }
+    eDIR_LIST PeekKeyDir() const { return m_KeyDir; }
     void SetFlickEnable(bool isEnable) { m_FlickOperation.m_IsFlickEnable = isEnable; }
     // Back to Start_Wait with all three points at (0, 0).
     void StateReset();
@@ -79,7 +97,11 @@ protected:
     void OnSingletonDestroy() override;
 
 private:
+    void ReadKeys(rt::World& w);
+    bool UiCoversTheMiddle() const;
+
     bool m_IsGestureVoid = false;
+    eDIR_LIST m_KeyDir = eDIR_LIST::None;
 };
 
 const char* ToString(FlickControl::eFLICK_STATE state);

@@ -1,6 +1,6 @@
 // FlickOperation: turns the start and end point of a gesture into one of eight directions.
 //
-// The angle of the gesture is measured from the positive x axis (screen pixels, y up) and
+// The angle of the gesture is measured from the positive x axis (y up) and
 // shifted by 180 degrees, so that 0 < a <= 360 and a gesture to the right lies at 180. The
 // wedge of 45 degrees it falls into picks the direction:
 //   Field    wedges bounded by the axes and the diagonals ([0, 45) is Right, [45, 90) Right_UP, ...)
@@ -25,7 +25,8 @@ public:
     };
     enum class eMOVE_TYPE : int { Default = 0, Field = 1, nMax = 2 };
 
-    // The shortest gesture, in screen pixels, that yields a direction.
+    // The shortest gesture that yields a direction, in the units of the points given (the
+    // recogniser gives reference-screen pixels).
     int m_MinimumMoveNum = 40;
     // Switched on when the recogniser starts; while off every gesture yields None.
     bool m_IsFlickEnable = false;

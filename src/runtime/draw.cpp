@@ -75,10 +75,14 @@ Vec2 Camera::screen_to_world(Vec2 s, IntSize screen) const {
 
 void Camera::expose(Exposed& out) const { out.add("size", size); }
 
-float Canvas::scale(IntSize screen) const {
+float fit_scale(IntSize screen, IntSize reference) {
     const float sx = static_cast<float>(screen.w) / static_cast<float>(reference.w > 0 ? reference.w : 1);
     const float sy = static_cast<float>(screen.h) / static_cast<float>(reference.h > 0 ? reference.h : 1);
     return std::min(sx, sy);
+}
+
+float Canvas::scale(IntSize screen) const {
+    return fit_scale(screen, reference);
 }
 
 Affine Canvas::to_screen_matrix(IntSize screen) const {

@@ -105,12 +105,17 @@ public:
     void expose(Exposed& out) const override;
 };
 
+// The game's reference screen: art, layouts and gesture sizes are measured in its pixels.
+inline constexpr IntSize kReferenceScreen{828, 1792};
+// Screen pixels per reference pixel when `reference` is fitted whole into `screen`.
+float fit_scale(IntSize screen, IntSize reference = kReferenceScreen);
+
 // Screen-space UI root: children are laid out in reference pixels (origin at
 // the canvas centre, y up), scaled to fit the screen.
 class Canvas : public Component {
 public:
     int sorting_order = 0;
-    IntSize reference{828, 1792};
+    IntSize reference = kReferenceScreen;
 
     // Pixels of the screen per reference pixel.
     float scale(IntSize screen) const;

@@ -198,8 +198,13 @@ void Input::mouse_button(bool down, Vec2 pos) {
 
 void Input::key_down(Key key) {
     keys_.push_back(key);
-    auto it = key_swipes_.find(key);
-    if (it != key_swipes_.end() && !synthetic_busy()) queue_swipe(swipe_origin_, it->second, 200.0f);
+}
+
+bool Input::key_swipe(Key key, float& deg) const {
+    const auto it = key_swipes_.find(key);
+    if (it == key_swipes_.end()) return false;
+    deg = it->second;
+    return true;
 }
 
 void Input::text_typed(const std::string& utf8) { typed_ += utf8; }

@@ -50,10 +50,12 @@ public:
     // A drag of `length` pixels from `from` toward deg (0 = right, 90 = up,
     // counter-clockwise), spread over `frames` frames of movement, then released.
     void queue_swipe(Vec2 from, float deg, float length, int frames = 4);
-    // Keys that make a swipe (the game declares its mapping); swipes start at `centre`.
+    // Keys that stand for a swipe toward deg (the game declares its mapping). A
+    // key press is only recorded; the game reads it as a swipe in the frame it
+    // arrives, without a drag being played.
     void map_key_to_swipe(Key key, float deg) { key_swipes_[key] = deg; }
-    void set_swipe_origin(Vec2 centre) { swipe_origin_ = centre; }
-    bool synthetic_busy() const { return !synthetic_.empty() || synthetic_down_; }
+    // The swipe angle of a mapped key; false for a key that makes no swipe.
+    bool key_swipe(Key key, float& deg) const;
 
     // ---- game side ----
     const std::vector<Touch>& touches() const { return touches_; }
@@ -90,7 +92,6 @@ private:
     std::vector<Key> keys_;
     std::string typed_;
     std::map<Key, float> key_swipes_;
-    Vec2 swipe_origin_{414, 896};
 };
 
 }  // namespace rt

@@ -127,8 +127,9 @@ void World::step(float dt) {
     scenes_.process(*this);
     run_starts();
 
-    // Components attached during the steps land in incoming_ and step from the
-    // next frame on; the ordered list itself does not change while we walk it.
+    // Components attached during the steps land in incoming_, start at the end of
+    // this frame and step from the next one; the ordered list does not change while
+    // we walk it.
     const std::size_t n = ordered_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = ordered_[i];
@@ -138,6 +139,10 @@ void World::step(float dt) {
         Component* c = ordered_[i];
         if (c && c->started_ && c->active_and_enabled()) c->on_late_step(dt);
     }
+    // What came to life during the steps starts now, before the frame is drawn: a panel made by
+    // this frame's move shows the first pose of its growth, a window the first pose of its pop,
+    // never their resting look for one frame.
+    run_starts();
     run_destroys();
     stepping_ = false;
 }

@@ -5,7 +5,9 @@
 //   2. on_start for every component that has not started and is now active
 //   3. on_step for every active component, by step group, then creation order
 //   4. on_late_step likewise
-//   5. deferred destruction: on_destroy, then the objects are freed
+//   5. on_start for what was attached or activated during 3 and 4, so that the
+//      frame's picture shows it in its first pose (its first step comes next frame)
+//   6. deferred destruction: on_destroy, then the objects are freed
 #pragma once
 
 #include <cstdint>

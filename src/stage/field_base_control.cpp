@@ -8,6 +8,7 @@
 #include "runtime/world.h"
 #include "shell/sound_manager.h"
 #include "shell/utils_control.h"
+#include "windows/msg_window_base_control.h"
 
 namespace {
 
@@ -184,6 +185,12 @@ void scr_02_00_FieldBaseControl::on_step(float dt) {
         if (m_BGFadeOutWaitTime <= 0.0f) m_IsBGFadeOut = false;
     }
 
+    // A key waits for the next move only while the stage runs its move cycle; a key pressed in a
+    // menu, a skill or the end of the stage is not played later.
+    const bool moveCycle = m_State == eSTATE_LIST::MOVE || m_State == eSTATE_LIST::MOVE_WAIT ||
+                           m_State == eSTATE_LIST::RESETTING || m_State == eSTATE_LIST::BOOST_END;
+    if (FlickControl* flick = FlickControl::Instance(); flick && !moveCycle) flick->DropKeyDir();
+
     switch (m_State) {
         case eSTATE_LIST::MOVE:
             SetIsBtnsEnable(true);
@@ -232,6 +239,8 @@ void scr_02_00_FieldBaseControl::FlickMove() {
     // No visitor tap area exists yet, so none is ever held.
     flick->PnlInVisible(Board(), false);
     m_DirType = FoldFlickDir(flick->GetFlickDir(FlickOperation::eMOVE_TYPE::Field));
+    // A key pressed during the last move has waited for this moment.
+    if (m_DirType == eDIR_LIST::None) m_DirType = FoldFlickDir(flick->TakeKeyDir());
 }
 
 void scr_02_00_FieldBaseControl::MovePosition() {
@@ -309,6 +318,36 @@ void scr_02_00_FieldBaseControl::SetCTSkillCountDown(eSKILL_TYPE type, int num) 
     const PlayKey play = CurrentPlay();
     const int now = hub->GetSkillCTCount(play.s, play.u, play.d, ToInt(type));
     hub->SetSkillCTCount(play.s, play.u, play.d, now - num, ToInt(type));
+}
+
+// ---- menu and skills ------------------------------------------------------------------------------
+
+void scr_02_00_FieldBaseControl::SkillCallBack(eSKILL_TYPE skillType) {
+    if (m_State != eSTATE_LIST::MOVE || skillType != eSKILL_TYPE::None) return;
+    m_State = eSTATE_LIST::SKILL;
+    m_SkillType = eSKILL_TYPE::None;
+    StageMenu::Open(*this);
+}
+
+void scr_02_00_FieldBaseControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType) {
+    if (m_State != eSTATE_LIST::SKILL || skillType != m_SkillType) return;
+    if (type == eCALLBACK_TYPE::Cancel || type == eCALLBACK_TYPE::Back) m_State = eSTATE_LIST::MOVE;
+}
+
+void scr_02_00_FieldBaseControl::MsgEndCallBack(StageMenu::eMSG_TYPE type) {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub || m_State != eSTATE_LIST::SKILL) return;
+    const PlayKey play = CurrentPlay();
+    if (type == StageMenu::eMSG_TYPE::GoHome) {
+        m_State = eSTATE_LIST::END;
+        hub->SetIsPlayData(play.s, play.u, play.d, true);
+        hub->StageSave(play.s, play.u, play.d);
+        world()->device().request_quit();
+    } else if (type == StageMenu::eMSG_TYPE::ReStart) {
+        m_State = eSTATE_LIST::END;
+        hub->DiscardPlayData(play.s, play.u, play.d);
+        world()->scenes().load(world()->scenes().current());
+    }
 }
 
 // ---- family slots ---------------------------------------------------------------------------------

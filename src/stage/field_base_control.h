@@ -26,7 +26,9 @@
 #include "runtime/handle.h"
 #include "runtime/object.h"
 #include "stage/field_base_ctrl.h"
+#include "stage/stage_menu.h"
 
+enum class eCALLBACK_TYPE : int;
 class scr_02_00_PnlManager;
 class scr_GameDataControl;
 
@@ -138,6 +140,18 @@ public:
     // Bound to the board's score query before each snapshot; the board already holds the score.
     void SetScore() {}
     void SetEnableOkBtn(bool isEnable);
+
+    // ---- menu and skills ----
+    // A skill button, or the menu button (None; the back key presses it). Only the menu is part of
+    // the stage yet: in MOVE the stage goes to SKILL and opens its menu.
+    void SkillCallBack(eSKILL_TYPE skillType);
+    // The menu closed with `type`: Cancel or Back return to play; a menu choice stays in SKILL
+    // while its question is open.
+    void SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType);
+    // A menu choice confirmed. Home keeps the play; until the home screen exists the way home
+    // leaves the game, and the next start resumes the play. Redo discards the play and builds the
+    // substage afresh.
+    void MsgEndCallBack(StageMenu::eMSG_TYPE type);
 
     // ---- skill cooldowns of the play ----
     void SetCTSkill(eSKILL_TYPE type, int num);

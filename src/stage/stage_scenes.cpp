@@ -13,6 +13,7 @@
 #include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_top_bar.h"
+#include "windows/back_key.h"
 
 namespace {
 
@@ -85,6 +86,11 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
     rt::ClipLibrary& clips = rt::ClipLibrary::shared();
     if (!clips.contains("bgm_home")) RegisterShellSounds(clips);
     control->m_BGM_Stage = clips.get("bgm_stage" + std::to_string(stageIndex + 1));
+
+    // The stage's back is its menu button.
+    field->add<ScreenBack>()->m_OnBack = [stage = rt::Handle<scr_02_00_FieldBaseControl>(control)] {
+        if (auto* c = stage.get()) c->SkillCallBack(eSKILL_TYPE::None);
+    };
 
     StageTopBar::Build(world, control);
     return control;

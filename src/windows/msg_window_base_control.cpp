@@ -174,7 +174,7 @@ void scr_10_00_MsgWindowBaseControl::PlayOpenEffect() {
         const rt::Vec3 rest = panel->local_scale();
         panel->set_local_scale(rest * 0.82f);
         auto* tween = rt::Tween::scale(*panel, rest * 0.82f, rest, 0.2f, PopCurve());
-        // The tween runs from the next frame; the first frame already shows the small panel.
+        // The tween starts in the same pass as the window; the first picture shows the small panel.
         (void)tween;
     }
 }
@@ -184,6 +184,22 @@ void scr_10_00_MsgWindowBaseControl::BindResultButton(rt::Button* button, eCALLB
     button->on_click.add([h = rt::Handle<scr_10_00_MsgWindowBaseControl>(this), type] {
         if (auto* self = h.get()) self->ReqClose(type);
     });
+}
+
+void scr_10_00_MsgWindowBaseControl::BackKeyButtons(std::vector<rt::Button*>& out) const {
+    out.push_back(m_CloseBtn.get());
+}
+
+bool scr_10_00_MsgWindowBaseControl::OnBackKey() {
+    if (m_IsClosed) return false;
+    std::vector<rt::Button*> buttons;
+    BackKeyButtons(buttons);
+    for (rt::Button* button : buttons) {
+        if (!button || !button->active_and_enabled() || !button->interactable()) continue;
+        button->click();
+        return true;
+    }
+    return false;
 }
 
 void scr_10_00_MsgWindowBaseControl::OnClickOtherSide() {

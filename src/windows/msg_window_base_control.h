@@ -3,15 +3,17 @@
 //
 // A request creates the window from its template (registered in the world's
 // template registry under MsgWindowTemplateName(kind)) as a root of the current
-// scene and sets its fields; the window starts on the next frame: it takes its
-// place on the backdrop stack, sets up its close button, pops open and plays the
-// opening sound. ReqClose delivers the result to the caller's handler exactly
+// scene and sets its fields; the window starts before the next picture (at the
+// end of the frame of the request, or at the start of the next frame when asked
+// between frames): it takes its place on the backdrop stack, sets up its close
+// button, pops open and plays the opening sound. ReqClose delivers the result to the caller's handler exactly
 // once and destroys the window at the end of the frame.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/audio.h"
 #include "runtime/ui/button.h"
@@ -91,6 +93,14 @@ public:
     int BackdropEntry() const { return m_BackdropId; }
     // Makes a button close the window with `type`.
     void BindResultButton(rt::Button* button, eCALLBACK_TYPE type);
+
+    // The buttons the back key may press, first choice first: the close button, then what the
+    // window kind offers to back out (its back or cancel button). A kind whose every button is a
+    // real answer (agree or disagree) offers none beyond the close button.
+    virtual void BackKeyButtons(std::vector<rt::Button*>& out) const;
+    // The back key on this window: clicks the first of its back-key buttons that can be clicked
+    // now (shown, enabled, interactable). False when there is none; the window stays.
+    bool OnBackKey();
 
     void on_start() override { Start(); }
     void on_step(float dt) override { Step(dt); }

@@ -41,6 +41,12 @@ void scr_10_00_MsgWindowControl::Start() {
     }
 }
 
+void scr_10_00_MsgWindowControl::BackKeyButtons(std::vector<rt::Button*>& out) const {
+    scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+    out.push_back(m_BackBtn.get());
+    out.push_back(m_CancelBtn.get());
+}
+
 void scr_10_00_MsgWindowControl::expose(rt::Exposed& out) const {
     scr_10_00_MsgWindowBaseControl::expose(out);
     out.add("m_IsOkOnly", m_IsOkOnly);

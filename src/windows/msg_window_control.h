@@ -29,6 +29,8 @@ public:
     bool m_IsNotEnableOk = false;
 
     void Start() override;
+    // After the close button: Back, then Cancel.
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override;
     virtual void OnClick_Ok() { ReqClose(eCALLBACK_TYPE::Ok); }
     virtual void OnClick_Cancel() { ReqClose(eCALLBACK_TYPE::Cancel); }
     virtual void OnClick_Back() { ReqClose(eCALLBACK_TYPE::Back); }

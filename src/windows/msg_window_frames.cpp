@@ -12,6 +12,11 @@ void MsgFrameWindow::Start() {
     BindResultButton(m_Frame.m_CancelBtn.get(), eCALLBACK_TYPE::Cancel);
 }
 
+void MsgFrameWindow::BackKeyButtons(std::vector<rt::Button*>& out) const {
+    scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+    out.push_back(m_Frame.m_CancelBtn.get());
+}
+
 void scr_10_02_MsgWindowOptionTutorialCtrl::SetWinPrm(const CMsgWinOptTutorialPrm& winPrm) {
     m_WinPrm = winPrm;
     const int shown = static_cast<int>(winPrm.m_e_layOutType);
@@ -80,6 +85,11 @@ void scr_10_03_MsgWindowShopQueCtrl::Start() {
         });
     }
     BindResultButton(BtnCancel.get(), eCALLBACK_TYPE::Cancel);
+}
+
+void scr_10_03_MsgWindowShopQueCtrl::BackKeyButtons(std::vector<rt::Button*>& out) const {
+    scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+    out.push_back(BtnCancel.get());
 }
 
 void scr_10_04_MsgWindowGalleryGetItemCtrl::SetWinPrm(const CMsgWinGalleryGetItemPrm& winPrm) {

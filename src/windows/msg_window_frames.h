@@ -24,6 +24,8 @@ class MsgFrameWindow : public scr_10_00_MsgWindowBaseControl {
 public:
     CMsgWindowFrame m_Frame;
     void Start() override;
+    // After the close button: Cancel.
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override;
 };
 
 class scr_10_00_MsgWindowStageSelect : public MsgFrameWindow {
@@ -113,6 +115,7 @@ public:
     rt::Handle<rt::Button> BtnCancel;
     rt::Handle<rt::UiText> BtnCancelText;
     void Start() override;
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override;
 };
 
 class scr_10_04_MsgWindowGalleryCtrl : public MsgFrameWindow {};
@@ -161,7 +164,14 @@ public:
         : m_cls_itemInfo(getItemInfo), m_a_isEnableAds(isEnableAds) {}
 };
 
-class scr_10_00_MsgWindowKiyaku : public MsgFrameWindow {};
+// The terms and the consent question: agreeing and disagreeing are both answers the player gives
+// on purpose, so the back key presses neither.
+class scr_10_00_MsgWindowKiyaku : public MsgFrameWindow {
+public:
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override {
+        scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+    }
+};
 
 class scr_10_00_MsgWindowGDPRInput : public MsgFrameWindow {};
 
@@ -170,4 +180,7 @@ public:
     MsgText m_Title = std::string();
     MsgText m_Msg = std::string();
     void Start() override;
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override {
+        scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+    }
 };

@@ -85,6 +85,11 @@ public:
     static constexpr rt::Color kRed{0.86f, 0.2f, 0.24f, 1.0f};
 
     void Start() override;
+    // Only the close button: the second button of an item window is often the plain way to take
+    // the item (next to the one that doubles it), an answer rather than a way back.
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override {
+        scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+    }
 
 private:
     void StartWithParameters(const CMsgWinItemEtcPrm& prm);
@@ -121,6 +126,10 @@ public:
     void OnClickOK() { ReqClose(eCALLBACK_TYPE::Ok); }
     void OnClickCancel() { ReqClose(eCALLBACK_TYPE::Cancel); }
     void Start() override;
+    void BackKeyButtons(std::vector<rt::Button*>& out) const override {
+        scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+        out.push_back(BtnCancel.get());
+    }
 };
 
 class scr_10_00_MsgWindowDailyMsg : public scr_10_00_MsgWindowControl {

@@ -23,10 +23,11 @@ protected:
         int exit_code;
         std::vector<Json> states;
         std::string output;
+        std::vector<Json> keys;
     };
     GameRun Play(const std::string& script, int seed) {
         const auto run = test_support::run_game(dir, "--seed " + std::to_string(seed) + " --stage 1-1", script);
-        return {run.exit_code, run.of("state"), run.output};
+        return {run.exit_code, run.of("state"), run.output, run.of("key")};
     }
 
     static long long Value(const Json& state) {
@@ -89,6 +90,28 @@ TEST_F(StageE2E, SwipesFollowTheRulesAndTheBoardSurvivesARestart) {
     EXPECT_EQ(resumed["cells"], last["cells"]);
     EXPECT_EQ(resumed["cat"], last["cat"]);
     EXPECT_EQ(resumed["score"], last["score"]);
+}
+
+TEST_F(StageE2E, TwoQuickKeysMakeTheSameTwoMovesAsTwoSlowOnes) {
+    // The same fresh play twice: first each key once the board has settled, then the second key
+    // one frame after the first, while the panels of the first move still travel.
+    const GameRun slow = Play("frames 5\nstate\nkey left\nframes 30\nstate\nkey up\nframes 30\nstate\n", 7);
+    ASSERT_EQ(slow.exit_code, 0) << slow.output;
+    ASSERT_EQ(slow.states.size(), 3u) << slow.output;
+    ASSERT_NE(slow.states[1]["cells"], slow.states[0]["cells"]) << "this play's Left moves something";
+    ASSERT_NE(slow.states[2]["cells"], slow.states[1]["cells"]) << "and so does its Up";
+
+    fs::remove(dir / "save.db");
+    const GameRun quick = Play("frames 5\nkey left\nstate\nkey up\nframes 30\nstate\n", 7);
+    ASSERT_EQ(quick.exit_code, 0) << quick.output;
+    ASSERT_EQ(quick.states.size(), 2u) << quick.output;
+    EXPECT_EQ(quick.states[0]["state"], "MOVE_WAIT") << "the first key moved the board in its own frame";
+    ASSERT_EQ(quick.keys.size(), 2u);
+    EXPECT_EQ(quick.keys[1]["frame"].get<int>(), quick.keys[0]["frame"].get<int>() + 1) << "one frame apart";
+    EXPECT_EQ(quick.states[1]["cells"], slow.states[2]["cells"]) << quick.output;
+    EXPECT_EQ(quick.states[1]["cat"], slow.states[2]["cat"]);
+    EXPECT_EQ(quick.states[1]["score"], slow.states[2]["score"]);
+    EXPECT_EQ(quick.states[1]["state"], "MOVE");
 }
 
 }  // namespace

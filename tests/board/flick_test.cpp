@@ -181,7 +181,7 @@ TEST_F(Flick, OneDirectionPerGestureReadableForOneStep) {
     EXPECT_EQ(flick->m_FlickStartPoint, (rt::Vec2{0, 0}));
     EXPECT_EQ(seen.size(), 1u);
 
-    // A synthetic swipe (the keyboard's and the automation's) makes exactly one gesture as well.
+    // A synthetic swipe (the automation's) makes exactly one gesture as well.
     world.input().queue_swipe(kCentre, 315.0f, 200.0f);
     Frames(10);
     ASSERT_EQ(seen.size(), 2u);
@@ -228,6 +228,83 @@ TEST_F(Flick, FadeDropsTheGesture) {
     Up(Toward(0.0f, 200.0f));
     Frames(2);
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Flick, AKeyWaitsInOneSlotAndYieldsToWindowsAndFades) {
+    world.input().map_key_to_swipe(rt::Key::Right, 45.0f);
+    world.input().map_key_to_swipe(rt::Key::Left, 225.0f);
+    auto press = [&](rt::Key key) { Frame([key](rt::Input& in) { in.key_down(key); }); };
+    press(rt::Key::Right);
+    Frames(5);
+    EXPECT_EQ(flick->PeekKeyDir(), eDIR_LIST::Right_UP) << "nobody took it yet: it waits";
+    press(rt::Key::Left);
+    press(rt::Key::Escape);  // not a swipe key
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::Left_Down) << "the later key replaced the waiting one";
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::None);
+    EXPECT_TRUE(seen.empty()) << "a key is no gesture of the finger";
+
+    // A window's backdrop over the middle of the screen takes the keys, also one that waited
+    // from before the window opened.
+    rt::EventSystem::ensure(world);
+    rt::Object* backdrop = world.create("Backdrop");
+    backdrop->add<rt::Canvas>();
+    backdrop->add<rt::UiImage>()->rect()->size = {828, 1792};
+    press(rt::Key::Right);
+    EXPECT_EQ(flick->PeekKeyDir(), eDIR_LIST::None);
+    backdrop->set_active(false);
+    press(rt::Key::Right);
+    backdrop->set_active(true);
+    Frame();
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::None);
+    backdrop->destroy();
+
+    bool fading = true;
+    flick->m_IsFadeQuery = [&fading] { return fading; };
+    press(rt::Key::Right);
+    EXPECT_EQ(flick->PeekKeyDir(), eDIR_LIST::None) << "keys during a fade are dropped";
+    fading = false;
+    press(rt::Key::Right);
+    EXPECT_EQ(flick->TakeKeyDir(), eDIR_LIST::Right_UP);
+}
+
+TEST_F(Flick, GestureSizesFollowTheGamesWidthAtEveryWindowSize) {
+    // A small window, the phone's own screen and a large landscape window. The game fills each the
+    // way it fills the phone (the whole height, or the whole width when the window is narrower),
+    // so the shortest swipe and the still-press radius, 40 of the game's 828 pixels across, must
+    // cover the same share of what the player sees.
+    const struct {
+        rt::IntSize screen;
+        float gameWidth;
+    } sizes[] = {
+        {{360, 640}, 640.0f * 828.0f / 1792.0f},
+        {{828, 1792}, 828.0f},
+        {{2560, 1440}, 1440.0f * 828.0f / 1792.0f},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.screen.w << "x" << size.screen.h);
+        world.device().set_screen_size(size.screen);
+        const float edge = 40.0f * size.gameWidth / 828.0f;  // in the window's pixels
+        const rt::Vec2 centre{size.screen.w * 0.5f, size.screen.h * 0.5f};
+        const rt::Vec2 dir{std::cos(0.5f), std::sin(0.5f)};
+        for (float share : {0.95f, 1.05f}) {
+            seen.clear();
+            Down(centre);
+            Move(centre + dir * (edge * share * 0.5f));
+            Up(centre + dir * (edge * share));
+            Frames(2);
+            EXPECT_EQ(seen.size(), share > 1.0f ? 1u : 0u) << share << " of the shortest swipe";
+        }
+        // Held still a little inside the radius: the panels turn translucent and nothing moves.
+        seen.clear();
+        Down(centre);
+        Move(centre + dir * (edge * 0.9f));
+        Frames(20);
+        EXPECT_TRUE(board->translucent());
+        Up(centre + dir * (edge * 0.9f));
+        Frames(2);
+        EXPECT_FALSE(board->translucent());
+        EXPECT_TRUE(seen.empty());
+    }
 }
 
 TEST_F(Flick, StillPressTurnsTheBoardTranslucentAfterHalfASecond) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/anim/animator.h"
@@ -455,6 +456,43 @@ TEST_F(AnimAnimator, RunsAfterScriptsAndBeforeLateSteps) {
     script->fire = true;
     steps(1);
     EXPECT_EQ(script->seen_in_late, "pop");
+}
+
+TEST_F(AnimAnimator, MadeDuringAFrameIsDrawnInItsFirstPose) {
+    // A script makes a panel in the middle of a frame and sends it into its pop at once, and
+    // gives another object a slide; the frame's picture already shows both where they start.
+    struct Maker : rt::Component {
+        std::function<void()> make;
+        void on_step(float) override {
+            if (auto f = std::exchange(make, nullptr)) f();
+        }
+    };
+    auto ctrl = AnimatorController::Builder()
+                    .trigger("Go")
+                    .layer("Base Layer")
+                    .state("rest", hold_x("rest", 0))
+                    .state("pop", slide("pop", 0.5f, 5, 10))
+                    .any_transition("pop")
+                    .when_trigger("Go")
+                    .build();
+    rt::Object* made = nullptr;
+    rt::Object* slid = nullptr;
+    world.create("maker")->add<Maker>()->make = [&] {
+        made = world.create("made");
+        auto* a = made->add<rt::Animator>(ctrl);
+        a->set_trigger("Go");
+        slid = world.create("slid");
+        rt::Tween::move(*slid, {3, 0, 0}, {9, 0, 0}, 0.5f);
+    };
+    steps(1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->get<rt::Animator>()->current_state(0).short_name, "pop");
+    EXPECT_FLOAT_EQ(made->local_position().x, 5.0f);
+    EXPECT_FLOAT_EQ(slid->local_position().x, 3.0f);
+    // From the next frame on both move as usual, without a skipped or repeated first step.
+    steps(1);
+    EXPECT_NEAR(made->local_position().x, 5.0f + 10.0f * kDt, 1e-4f);
+    EXPECT_NEAR(slid->local_position().x, 3.0f + 12.0f * kDt, 1e-4f);
 }
 
 TEST(AnimController, BuilderRejectsMistakes) {

@@ -65,16 +65,25 @@ TEST(InputSwipes, SyntheticSwipeSpreadsOverFrames) {
     EXPECT_NEAR(last.y, 300, 1e-3);
 }
 
-TEST(InputSwipes, MappedKeysSwipeFromTheOrigin) {
+TEST(InputSwipes, MappedKeysCarryTheirAngleAndPlayNoDrag) {
     rt::Input in;
-    in.set_swipe_origin({400, 800});
     in.map_key_to_swipe(rt::Key::Right, 45.0f);
     in.begin_frame();
     in.key_down(rt::Key::Right);
+    in.key_down(rt::Key::Right);  // a second press in the same frame is a second press
+    in.key_down(rt::Key::Escape);
     EXPECT_TRUE(in.key_pressed(rt::Key::Right));
-    in.begin_frame();
-    ASSERT_EQ(in.touch_count(), 1);
-    EXPECT_EQ(in.touch(0)->position, (rt::Vec2{400, 800}));
+    EXPECT_EQ(in.keys_pressed().size(), 3u);
+    float deg = 0.0f;
+    EXPECT_TRUE(in.key_swipe(rt::Key::Right, deg));
+    EXPECT_EQ(deg, 45.0f);
+    EXPECT_FALSE(in.key_swipe(rt::Key::Escape, deg));
+    // The game reads the key itself: no finger is faked, now or in the frames after.
+    for (int f = 0; f < 8; ++f) {
+        EXPECT_EQ(in.touch_count(), 0);
+        in.begin_frame();
+    }
+    EXPECT_TRUE(in.keys_pressed().empty());
     EXPECT_EQ(rt::key_from_name("Escape"), rt::Key::Escape);
     EXPECT_EQ(rt::key_from_name("bogus"), rt::Key::None);
 }

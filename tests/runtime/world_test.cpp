@@ -56,20 +56,21 @@ TEST(WorldLifecycle, StartComesBeforeFirstStepAndOnlyOnce) {
                                              "a:late"}));
 }
 
-TEST(WorldLifecycle, ComponentAddedDuringStepStartsNextFrame) {
+TEST(WorldLifecycle, ComponentAddedDuringStepStartsBeforeTheFrameEndsAndStepsNextFrame) {
     std::vector<std::string> log;
     rt::World w;
     rt::Object* o = w.create("a");
     auto* a = o->add<Probe>(&log, "a");
     a->on_step_hook = [&] {
-        if (!o->get<Probe>() || o->component_count() == 1) o->add<Probe>(&log, "b");
+        if (o->component_count() == 1) o->add<Probe>(&log, "b");
     };
     w.step(kDt);
-    EXPECT_EQ(only(log, ":start"), (std::vector<std::string>{"a:start"}));
-    EXPECT_TRUE(only(log, ":step") == (std::vector<std::string>{"a:step"}));
+    // b starts after the late steps of the frame it was made in, so the frame is drawn with it set up.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:step", "b:awake", "b:enable",
+                                             "a:late", "b:start"}));
     log.clear();
     w.step(kDt);
-    EXPECT_EQ(only(log, ":start"), (std::vector<std::string>{"b:start"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:step", "b:step", "a:late", "b:late"}));
 }
 
 TEST(WorldLifecycle, InactiveObjectsDoNotStepAndStartWhenActivated) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,10 +14,14 @@
 #include "data/save_data_control.h"
 #include "runtime/prefs.h"
 #include "runtime/time.h"
+#include "runtime/ui/button.h"
 #include "runtime/world.h"
 #include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
+#include "windows/back_key.h"
+#include "windows/msg_window_base_control.h"
+#include "windows/msg_window_templates.h"
 
 namespace {
 
@@ -309,6 +314,148 @@ TEST_F(Stage, HoldingStillShowsThroughThePanelsAndLiftingMovesNothing) {
     EXPECT_FLOAT_EQ(alpha(15)[2], 1.0f);
     EXPECT_EQ(Cells(), before);
     EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+}
+
+TEST_F(Stage, TwoQuickKeysMakeTwoMovesAndTheFirstStartsAtOnce) {
+    Open();
+    world->input().map_key_to_swipe(rt::Key::Left, kLeft);
+    world->input().map_key_to_swipe(rt::Key::Up, kUp);
+    auto press = [&](rt::Key key) {
+        world->input().begin_frame();
+        world->input().key_down(key);
+        world->step(rt::kFrameSeconds);
+    };
+    // Left takes the RANK3 from cell 15 to cell 3; Up then lifts it in column 0, wherever the
+    // panel added after the first move lands.
+    Layout({{15, 3}}, 15);
+    press(rt::Key::Left);
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE_WAIT) << "the move starts in the frame of the key";
+    EXPECT_EQ(Cells()[3], 3);
+    press(rt::Key::Up);  // the panels still travel
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE_WAIT);
+    Frames(60);
+    const std::vector<int> cells = Cells();
+    EXPECT_TRUE(cells[0] == 3 || cells[1] == 3) << "the second key moved the RANK3 up";
+    EXPECT_EQ(Panels(cells), 3) << "each move added a panel";
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), cells);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1)[3], 3) << "one move back: after the first key";
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+}
+
+TEST_F(Stage, TheBackKeyOpensTheMenuWhoseQuestionsComeBackToIt) {
+    Open();
+    RegisterMsgWindowTemplates(*world);
+    auto escape = [&] {
+        world->input().begin_frame();
+        world->input().key_down(rt::Key::Escape);
+        world->step(rt::kFrameSeconds);
+        Frames(2);
+    };
+    auto top = [&] {
+        const scr_10_00_MsgWindowBaseControl* w = TopMsgWindow(*world);
+        return w ? w->m_Kind : std::string("-");
+    };
+    auto press = [&](const char* button) {
+        rt::Object* o = TopMsgWindow(*world)->object()->find_deep(button);
+        ASSERT_NE(o, nullptr) << button;
+        o->get<rt::Button>()->click();
+        Frames(2);
+    };
+    // While the panels travel the menu button is off, and so is the back key.
+    Layout({{0, 1}, {4, 1}}, 0);
+    world->input().queue_swipe({414, 896}, kLeft, 200.0f);
+    for (int i = 0; i < 8 && Control()->m_State != eSTATE_LIST::MOVE_WAIT; ++i)
+        Frame();
+    ASSERT_EQ(Control()->m_State, eSTATE_LIST::MOVE_WAIT);
+    escape();
+    EXPECT_EQ(top(), "-");
+    Frames(30);
+    ASSERT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+
+    escape();
+    EXPECT_EQ(top(), "FieldMenu");
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::SKILL);
+    escape();
+    EXPECT_EQ(top(), "-");
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE) << "closing the menu returns to play";
+
+    // Each choice asks first; the back key on the question comes back to the menu.
+    for (const char* choice : {"HomeBackBtn", "ResetBtn"}) {
+        SCOPED_TRACE(choice);
+        escape();
+        press(choice);
+        EXPECT_EQ(top(), "MsgCom");
+        EXPECT_EQ(Control()->m_State, eSTATE_LIST::SKILL);
+        escape();
+        EXPECT_EQ(top(), "FieldMenu");
+        escape();
+        EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+    }
+
+    // Redo, confirmed: the play is thrown away and the substage starts afresh.
+    ASSERT_GT(Control()->m_Score, 0);
+    escape();
+    press("ResetBtn");
+    press("OkBtn");
+    Frames(3);
+    ASSERT_NE(Control(), nullptr);
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
+    EXPECT_EQ(Panels(Cells()), 2) << "a fresh start";
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), Cells());
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), Cells()) << "nothing to go back to";
+    EXPECT_EQ(Control()->m_Score, 0);
+
+    // Home, confirmed: there is no home screen yet, so the game closes; the play stays.
+    escape();
+    press("HomeBackBtn");
+    press("OkBtn");
+    EXPECT_TRUE(world->device().quit_requested());
+    const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+    EXPECT_TRUE(Hub().GetIsPlayData(play.s, play.u, play.d));
+}
+
+TEST_F(Stage, NewPanelsAndTheLandingCatAreDrawnInTheirFirstPose) {
+    Open();
+    // Two RANK2 merge against the Left wall into a new highest RANK3, and the cat jumps over to it
+    // from cell 15; then a panel is added. Both are made in the middle of a frame.
+    Layout({{0, 2}, {4, 2}, {15, 1}}, 15);
+    auto panels = [&] {
+        std::vector<scr_02_00_OrnamentControl*> out;
+        for (rt::Object* o : Board()->m_PnlFieldObj->children()) {
+            if (auto* orn = o->get<scr_02_00_OrnamentControl>(); orn && !o->destroying()) out.push_back(orn);
+        }
+        return out;
+    };
+    std::vector<rt::Handle<scr_02_00_OrnamentControl>> seen;
+    for (auto* orn : panels())
+        seen.emplace_back(orn);
+    world->input().queue_swipe({414, 896}, kLeft, 200.0f);
+    std::vector<std::string> firstPoses;
+    bool catLanded = false;
+    for (int f = 0; f < 60; ++f) {
+        Frame();
+        // Every panel that came this frame, as the frame draws it.
+        for (scr_02_00_OrnamentControl* orn : panels()) {
+            if (std::any_of(seen.begin(), seen.end(), [orn](const auto& h) { return h.get() == orn; })) continue;
+            seen.emplace_back(orn);
+            const rt::AnimatorStateInfo base = orn->m_PnlBaseAnim->current_state(0);
+            firstPoses.push_back(base.short_name);
+            EXPECT_FALSE(base.is_name("ani_pnl_ST")) << "a new panel is drawn at rest";
+            EXPECT_LT(orn->m_PnlAnim->object()->local_scale().x, 0.9f) << base.short_name;
+            EXPECT_LT(orn->m_PnlBaseAnim->object()->local_scale().x, 0.9f) << base.short_name;
+            if (!orn->GetActiveCatObj()) continue;
+            catLanded = true;
+            const rt::AnimatorStateInfo cat = orn->m_CatAnim->current_state(0);
+            EXPECT_TRUE(cat.is_name("ani_cat_IN_L") || cat.is_name("ani_cat_IN_R")) << cat.short_name;
+            // Still in the air and not yet seen, never seated on the panel.
+            const rt::Object* hop = orn->m_CatAnim->object()->find("Hop");
+            ASSERT_NE(hop, nullptr);
+            EXPECT_GT(hop->local_position().y, 0.3f);
+            EXPECT_LT(orn->m_CatSpriteRender->color.a, 0.1f);
+        }
+    }
+    EXPECT_EQ(firstPoses, (std::vector<std::string>{"ani_pnl_marge", "ani_pnl_IN"}));
+    EXPECT_TRUE(catLanded);
 }
 
 TEST_F(Stage, EachStageSceneLoadsItsOwnStage) {

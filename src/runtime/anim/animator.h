@@ -23,6 +23,11 @@
 //
 // Re-activating the object (on_enable after on_disable) restarts every layer at
 // its entry state; parameters keep their values.
+//
+// On start the animator takes the transitions its parameters already call for
+// and writes that pose, without advancing time. An object made during a frame
+// starts at the end of that frame, so it is drawn in the first pose of the state
+// it was sent to (a panel told "IN" is drawn small), never in its entry pose.
 #pragma once
 
 #include <functional>
@@ -112,6 +117,7 @@ public:
     void apply_pose();
 
     int step_group() const override { return kStepGroup; }
+    void on_start() override { advance(0.0f); }
     void on_enable() override;
     void on_disable() override;
     void on_step(float dt) override { advance(dt); }

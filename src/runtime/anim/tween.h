@@ -26,8 +26,9 @@ public:
 
     Tween(Kind kind, Vec3 from, Vec3 to, float duration, AnimationCurve ease);
 
-    // Adds a tween to target. Like any new component it starts with the next
-    // frame: the start value is written then, and that frame's step moves on.
+    // Adds a tween to target. Like any new component it starts before the next
+    // picture (at the end of the frame it was made in, when made during a step):
+    // the start value is written then, and its first step moves on.
     static Tween* move(Object& target, Vec3 from, Vec3 to, float duration, AnimationCurve ease = linear01());
     static Tween* scale(Object& target, Vec3 from, Vec3 to, float duration, AnimationCurve ease = linear01());
     static Tween* rotate(Object& target, float from_deg, float to_deg, float duration,

@@ -15,7 +15,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 bool OffscreenRenderer::ensure_size(IntSize size, std::string& error) {
-    if (size.w <= 0 || size.h <= 0 || size.w > 16384 || size.h > 16384) {
+    if (size.w <= 0 || size.h <= 0 || size.w > kMaxScreenSide || size.h > kMaxScreenSide) {
         error = "bad screen size " + std::to_string(size.w) + "x" + std::to_string(size.h);
         return false;
     }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kImageBudgetBytes = 256u << 20;
 constexpr std::size_t kTextBudgetBytes = 64u << 20;
-constexpr int kMaxRasterSide = 4096;
+constexpr int kMaxRasterSide = kMaxScreenSide;
 constexpr float kSizeStep = 1.1f;  // SVG rasters come in sizes 10% apart
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
@@ -243,11 +243,13 @@ void SdlDrawer::draw_item(const DrawItem& item) {
     std::vector<Vec2>& shape = shape_;
     fill_polygon(item, shape);
     if (shape.size() < 3) return;
-    const QuadMap map{item};
-    vertices_.clear();
-    indices_.clear();
-    for (const Vec2& st : shape) vertices_.push_back({map.position(st), to_sdl(item.color), map.tex(st)});
-    for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    int tex_side = 1;
+    for (SDL_Texture* t : {tex, glow_tex}) {
+        int w = 0;
+        int h = 0;
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) tex_side = std::max({tex_side, w, h});
+    }
+    triangulate(item, shape, tex_side);
     const int nv = static_cast<int>(vertices_.size());
     const int ni = static_cast<int>(indices_.size());
 
@@ -270,6 +272,69 @@ void SdlDrawer::draw_item(const DrawItem& item) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
         }
         SDL_RenderGeometry(renderer_, glow_tex, vertices_.data(), nv, indices_.data(), ni);
+    }
+}
+
+void SdlDrawer::triangulate(const DrawItem& item, const std::vector<Vec2>& shape, int tex_side) {
+    const QuadMap map{item};
+    const SDL_Color color = to_sdl(item.color);
+    vertices_.clear();
+    indices_.clear();
+    auto vertex = [&](Vec2 st) {
+        vertices_.push_back({map.position(st), color, map.tex(st)});
+        return static_cast<int>(vertices_.size()) - 1;
+    };
+    // Two triangles that make an upright rectangle are drawn as one copy of the texture,
+    // which has none of the limits below.
+    if (shape.size() == 4) {
+        for (const Vec2& st : shape) vertex(st);
+        auto at = [this](std::size_t i) { return vertices_[i].position; };
+        if (at(0).y == at(1).y && at(2).y == at(3).y && at(0).x == at(3).x && at(1).x == at(2).x) {
+            indices_ = {0, 1, 2, 0, 2, 3};
+            return;
+        }
+        vertices_.clear();
+    }
+    // The software renderer interpolates texture coordinates in 32-bit integers, in half-pixel
+    // steps: a triangle's doubled area (four units a square pixel) times the texture's side must
+    // stay below 2^31, or it samples outside the texture and draws noise or crashes. Larger
+    // triangles are split at their longest side until they are well inside that.
+    const double limit = static_cast<double>(1u << 30) / (4.0 * static_cast<double>(tex_side));
+    using Tri = SplitTriangle;
+    std::vector<Tri>& todo = split_;
+    todo.clear();
+    for (std::size_t i = 1; i + 1 < shape.size(); ++i) todo.push_back({shape[0], shape[i], shape[i + 1], 0});
+    while (!todo.empty()) {
+        const Tri t = todo.back();
+        todo.pop_back();
+        const SDL_FPoint pa = map.position(t.a);
+        const SDL_FPoint pb = map.position(t.b);
+        const SDL_FPoint pc = map.position(t.c);
+        const double area2 = std::fabs(static_cast<double>(pb.x - pa.x) * (pc.y - pa.y) -
+                                       static_cast<double>(pb.y - pa.y) * (pc.x - pa.x));
+        if (area2 <= limit || t.depth >= 40) {
+            const int i = vertex(t.a);
+            vertex(t.b);
+            vertex(t.c);
+            indices_.insert(indices_.end(), {i, i + 1, i + 2});
+            continue;
+        }
+        auto len2 = [](SDL_FPoint u, SDL_FPoint v) {
+            return static_cast<double>(u.x - v.x) * (u.x - v.x) + static_cast<double>(u.y - v.y) * (u.y - v.y);
+        };
+        const double ab = len2(pa, pb);
+        const double bc = len2(pb, pc);
+        const double ca = len2(pc, pa);
+        // Rotate so that a-b is the longest side, then halve it.
+        Tri r = t;
+        if (bc >= ab && bc >= ca) {
+            r = {t.b, t.c, t.a, t.depth};
+        } else if (ca >= ab && ca >= bc) {
+            r = {t.c, t.a, t.b, t.depth};
+        }
+        const Vec2 m = (r.a + r.b) * 0.5f;
+        todo.push_back({r.a, m, r.c, r.depth + 1});
+        todo.push_back({m, r.b, r.c, r.depth + 1});
     }
 }
 

@@ -74,6 +74,9 @@ private:
     void draw_item(const DrawItem& item);
     void draw_text(const DrawItem& item);
     void draw_placeholder(const DrawItem& item);
+    // Fills vertices_ and indices_ with the item's visible shape, cut into triangles the
+    // renderer draws correctly for a texture of that side.
+    void triangulate(const DrawItem& item, const std::vector<Vec2>& shape, int tex_side);
     SizedTexture* image_texture(ImageId id, float full_w, float full_h, bool& missing, ImageSource*& source);
     SDL_Texture* silhouette(ImageSource& source, SizedTexture& t);
     void probe(const std::string& name, ImageSource& src);
@@ -103,6 +106,11 @@ private:
     bool clip_on_ = false;
     SDL_Rect clip_{};
     std::vector<Vec2> shape_;
+    struct SplitTriangle {
+        Vec2 a, b, c;  // (s, t) of the item's quad
+        int depth;
+    };
+    std::vector<SplitTriangle> split_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

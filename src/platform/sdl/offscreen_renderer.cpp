@@ -1,6 +1,6 @@
 #include "platform/sdl/offscreen_renderer.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/png_file.h"
 
 namespace rt {
 
@@ -50,12 +50,7 @@ SDL_Surface* OffscreenRenderer::render(const DrawList& list, std::string& error)
 
 bool OffscreenRenderer::save_png(const DrawList& list, const std::string& path, std::string& error) {
     SDL_Surface* s = render(list, error);
-    if (!s) return false;
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return s && write_png(s, path, error);
 }
 
 }  // namespace rt

@@ -1,10 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+
+#include "platform/sdl/png_file.h"
 
 namespace rt {
 
@@ -144,9 +144,8 @@ bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::str
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) {
         error = std::string("cannot read the screen: ") + SDL_GetError();
-    } else if (IMG_SavePNG(s, path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        ok = false;
+    } else {
+        ok = write_png(s, path, error);
     }
     SDL_FreeSurface(s);
     return ok;

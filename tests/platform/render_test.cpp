@@ -340,6 +340,39 @@ TEST(RenderImage, LargeTiltedArtIsDrawnRightAtEveryScreenSize) {
     }
 }
 
+// An upright rectangle covers the pixels whose centres lie inside it, wherever its edges fall.
+TEST(RenderImage, UprightRectanglesCoverThePixelsWhoseCentresTheyCover) {
+    struct Case {
+        float x0, x1;
+        int first, last;  // the columns drawn
+    };
+    const Case cases[] = {{0.16f, 332.84f, 0, 332}, {10.6f, 20.4f, 11, 19}, {40.0f, 50.0f, 40, 49}};
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    for (const Case& c : cases) {
+        rt::DrawList list;
+        list.screen = {333, 20};
+        list.clear = rt::Color::black();
+        for (const rt::DrawKind kind : {rt::DrawKind::Solid, rt::DrawKind::Image}) {
+            rt::DrawItem it = screen_item(kind, c.x0, kind == rt::DrawKind::Solid ? 0.0f : 10.0f, c.x1 - c.x0, 10);
+            if (kind == rt::DrawKind::Image) it.image = images.id("test_block");
+            list.items.push_back(it);
+        }
+        std::string error;
+        Picture pic(renderer.render(list, error));
+        ASSERT_TRUE(pic.ok()) << error;
+        for (const float y : {5.0f, 15.0f}) {
+            SCOPED_TRACE(std::to_string(c.x0) + ".." + std::to_string(c.x1) + " at y " + std::to_string(y));
+            const int row = static_cast<int>(y);
+            auto lit = [&](int x) { return x >= 0 && x < 333 && pic.count_not({0, 0, 0}, x, row, x + 1, row + 1) > 0; };
+            EXPECT_TRUE(lit(c.first));
+            EXPECT_TRUE(lit(c.last));
+            EXPECT_FALSE(lit(c.first - 1));
+            EXPECT_FALSE(lit(c.last + 1));
+        }
+    }
+}
+
 TEST(RenderImage, TintAlphaBlendsOverTheBackground) {
     rt::ImageRegistry images;
     rt::OffscreenRenderer renderer(images, kAssets);

@@ -118,10 +118,10 @@ void SdlWindow::update_area() {
 }
 
 void SdlWindow::draw_frame(const DrawList& list) {
+    // Around the game area the scene goes on: its backdrop and veils to the window's edges.
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    drawer_->draw_surround(list, drawable_, {static_cast<float>(area_.x), static_cast<float>(area_.y)});
     SDL_RenderSetViewport(renderer_, &area_);
     drawer_->draw(list);
 }

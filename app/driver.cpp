@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 namespace app {
 
@@ -166,7 +165,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         }
         wait_frames(1);
     } else if (cmd == "swipe") {
-        // Any direction is one of the circle's; the turn is taken off before it becomes a float.
+        // Whole turns come off before the angle becomes a float: 1e300 degrees is a direction too.
         const double deg = std::fmod(number(args, 0, "direction"), 360.0);
         const double px = args.size() > 1 ? number(args, 1, "length") : 200.0;
         if (px < 1 || px > 100000) throw CommandError("swipe length must be from 1 to 100000 pixels");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -69,6 +70,11 @@ void map_keys(rt::Input& input) {
 std::unique_ptr<std::istream> open_script(const std::string& script, std::string& error) {
     if (script.empty()) return nullptr;
     if (script == "-") return std::make_unique<std::istream>(std::cin.rdbuf());
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+        error = "cannot read script '" + script + "': it is a folder";
+        return nullptr;
+    }
     auto f = std::make_unique<std::ifstream>(script);
     if (!*f) {
         error = "cannot read script '" + script + "'";

@@ -2,16 +2,43 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 namespace app {
 
 namespace {
+// Words separated by blanks. A word in double quotes may hold blanks; inside the quotes
+// \" is a quote and \\ a backslash.
 std::vector<std::string> split(const std::string& line) {
-    std::istringstream ss(line);
     std::vector<std::string> words;
-    std::string w;
-    while (ss >> w) words.push_back(w);
+    std::size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (i < line.size()) {
+        if (blank(line[i])) {
+            ++i;
+            continue;
+        }
+        std::string w;
+        if (line[i] != '"') {
+            while (i < line.size() && !blank(line[i])) w += line[i++];
+            words.push_back(std::move(w));
+            continue;
+        }
+        bool closed = false;
+        for (++i; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                closed = true;
+                ++i;
+                break;
+            }
+            if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
+            w += line[i];
+        }
+        if (!closed) throw AutomationDriver::CommandError("a quote is not closed");
+        if (i < line.size() && !blank(line[i])) {
+            throw AutomationDriver::CommandError("a blank must follow a closing quote");
+        }
+        words.push_back(std::move(w));
+    }
     return words;
 }
 
@@ -24,6 +51,25 @@ double number(const std::vector<std::string>& args, std::size_t i, const char* w
         throw AutomationDriver::CommandError(std::string("bad ") + what + " '" + s + "'");
     }
     return v;
+}
+
+// A screen coordinate: any number a float holds well, far off the screen included.
+float coordinate(const std::vector<std::string>& args, std::size_t i, const char* what) {
+    const double v = number(args, i, what);
+    if (std::fabs(v) > 1e7) throw AutomationDriver::CommandError(std::string(what) + " is too far off the screen");
+    return static_cast<float>(v);
+}
+
+// The object at a path of names joined by single slashes ("Canvas/Panel/OkBtn").
+rt::Object* object_at(rt::World& world, const std::string& path) {
+    const bool well_formed =
+        !path.empty() && path.front() != '/' && path.back() != '/' && path.find("//") == std::string::npos;
+    if (!well_formed) {
+        throw AutomationDriver::CommandError("bad object path '" + path + "': names joined by single slashes");
+    }
+    rt::Object* obj = world.find(path);
+    if (!obj) throw AutomationDriver::CommandError("no object at '" + path + "'");
+    return obj;
 }
 
 Json exposed_to_json(const rt::Exposed& e) {
@@ -39,7 +85,11 @@ Json exposed_to_json(const rt::Exposed& e) {
 AutomationDriver::AutomationDriver(rt::World& world, std::istream& in, std::ostream& out, ScreenshotFn screenshot)
     : world_(world), in_(in), out_(out), screenshot_(std::move(screenshot)) {}
 
-void AutomationDriver::emit(const Json& j) { out_ << j.dump() << '\n' << std::flush; }
+void AutomationDriver::emit(const Json& j) {
+    // Every answer leaves through here. Names, paths and texts may hold bytes that are not
+    // UTF-8 (from the script, the file system or the game); they go out as U+FFFD.
+    out_ << j.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+}
 
 rt::Vec2 AutomationDriver::screen_point_of(rt::World& world, const rt::Object& obj) {
     const rt::IntSize screen = world.screen_size();
@@ -102,7 +152,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         if (args.empty()) throw CommandError("touch wants down, move or up");
         const std::string& what = args[0];
         if (what == "down" || what == "move") {
-            const rt::Vec2 pos{static_cast<float>(number(args, 1, "x")), static_cast<float>(number(args, 2, "y"))};
+            const rt::Vec2 pos{coordinate(args, 1, "x"), coordinate(args, 2, "y")};
             if (what == "down") {
                 input.mouse_button(true, pos);
             } else {
@@ -115,9 +165,10 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         }
         wait_frames(1);
     } else if (cmd == "swipe") {
-        const double deg = number(args, 0, "direction");
+        // Whole turns come off before the angle becomes a float: 1e300 degrees is a direction too.
+        const double deg = std::fmod(number(args, 0, "direction"), 360.0);
         const double px = args.size() > 1 ? number(args, 1, "length") : 200.0;
-        if (px <= 0 || px > 100000) throw CommandError("swipe length must be positive");
+        if (px < 1 || px > 100000) throw CommandError("swipe length must be from 1 to 100000 pixels");
         constexpr int kMoveFrames = 4;
         const rt::Vec2 centre{screen.w * 0.5f, screen.h * 0.5f};
         input.queue_swipe(centre, static_cast<float>(deg), static_cast<float>(px), kMoveFrames);
@@ -125,8 +176,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         wait_frames(kMoveFrames + 3);
     } else if (cmd == "tap") {
         if (args.empty()) throw CommandError("tap wants an object path");
-        rt::Object* obj = world_.find(args[0]);
-        if (!obj) throw CommandError("no object at '" + args[0] + "'");
+        rt::Object* obj = object_at(world_, args[0]);
         if (!obj->active_in_hierarchy()) throw CommandError("'" + args[0] + "' is not active");
         const rt::Vec2 p = screen_point_of(world_, *obj);
         input.mouse_button(true, p);
@@ -156,9 +206,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
             }
             r["tree"] = std::move(roots);
         } else {
-            rt::Object* obj = world_.find(args[0]);
-            if (!obj) throw CommandError("no object at '" + args[0] + "'");
-            r["tree"] = dump(*obj);
+            r["tree"] = dump(*object_at(world_, args[0]));
         }
     } else if (cmd == "screenshot") {
         if (args.empty()) throw CommandError("screenshot wants a file name");
@@ -173,6 +221,8 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
     } else if (auto dt = deferred_handlers_.find(cmd); dt != deferred_handlers_.end()) {
         Deferred d = dt->second(args);
         wait_frames(std::max(d.frames, 1), std::move(d.reply));
+        pending_until_ = std::move(d.until);
+        pending_patience_ = std::max(d.patience, 0);
     } else {
         throw CommandError("unknown command '" + cmd + "'");
     }
@@ -180,8 +230,17 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
 }
 
 Json AutomationDriver::run_line(const std::string& line) {
-    const auto words = split(line);
-    if (words.empty() || words[0][0] == '#') return Json();
+    const auto first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || line[first] == '#') return Json();
+    std::vector<std::string> words;
+    try {
+        words = split(line);
+    } catch (const CommandError& e) {
+        const auto end = line.find_first_of(" \t\r\n", first);
+        return {{"cmd", line.substr(first, end == std::string::npos ? end : end - first)},
+                {"ok", false},
+                {"error", e.what()}};
+    }
     const std::string& cmd = words[0];
     const std::vector<std::string> args(words.begin() + 1, words.end());
     Json answer;
@@ -224,17 +283,38 @@ bool AutomationDriver::prepare_frame() {
 void AutomationDriver::frame_done() {
     if (pending_frames_ <= 0) return;
     if (--pending_frames_ > 0) return;
+    std::string error;
+    if (pending_until_) {
+        bool ready = false;
+        try {
+            ready = pending_until_();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!ready && error.empty()) {
+            if (pending_patience_ > 0) {
+                --pending_patience_;
+                pending_frames_ = 1;
+                return;
+            }
+            error = "gave up waiting";
+        }
+    }
     Json answer = {{"cmd", pending_cmd_}, {"ok", true}, {"frame", world_.time().frame}};
-    if (pending_reply_) {
+    if (error.empty() && pending_reply_) {
         try {
             Json extra = pending_reply_();
             if (extra.is_object()) answer.update(extra);
         } catch (const std::exception& e) {
-            answer["ok"] = false;
-            answer["error"] = e.what();
+            error = e.what();
         }
     }
+    if (!error.empty()) {
+        answer["ok"] = false;
+        answer["error"] = error;
+    }
     pending_reply_ = {};
+    pending_until_ = {};
     actions_.clear();
     emit(answer);
 }

@@ -29,8 +29,15 @@ public:
     // A command that needs frames to pass: returns the frames to wait and the reply
     // to send afterwards (built when the frames have passed).
     struct Deferred {
-        int frames = 1;
+        explicit Deferred(int frames_ = 1, std::function<Json()> reply_ = {})
+            : frames(frames_), reply(std::move(reply_)) {}
+        int frames;
         std::function<Json()> reply;
+        // Optional: once `frames` have passed, the command waits on, a frame at a time, until
+        // this answers true (it may act: it runs between frames), for at most `patience` more
+        // frames. Then the reply is sent, or an error when it never came true.
+        std::function<bool()> until;
+        int patience = 0;
     };
     using DeferredHandler = std::function<Deferred(const std::vector<std::string>& args)>;
 
@@ -72,6 +79,8 @@ private:
     int pending_frames_ = 0;
     std::string pending_cmd_;
     std::function<Json()> pending_reply_;
+    std::function<bool()> pending_until_;
+    int pending_patience_ = 0;
     // Input actions of a multi-frame command, one per frame.
     std::vector<std::function<void()>> actions_;
     bool finished_ = false;

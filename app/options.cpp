@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdint>
+
+#include "runtime/draw.h"
 
 namespace app {
 
@@ -12,15 +15,23 @@ bool parse_uint(const std::string& s, std::uint64_t max, std::uint64_t& out) {
     return ec == std::errc() && p == end && out <= max;
 }
 
-bool parse_size(const std::string& s, rt::IntSize& out) {
+// WIDTHxHEIGHT; "" when good, else what is wrong with it.
+std::string parse_size(const std::string& s, rt::IntSize& out) {
     const auto x = s.find('x');
-    if (x == std::string::npos) return false;
     std::uint64_t w = 0;
     std::uint64_t h = 0;
-    if (!parse_uint(s.substr(0, x), 16384, w) || !parse_uint(s.substr(x + 1), 16384, h)) return false;
-    if (w < 16 || h < 16) return false;
+    if (x == std::string::npos || !parse_uint(s.substr(0, x), 0xffffffffu, w) ||
+        !parse_uint(s.substr(x + 1), 0xffffffffu, h)) {
+        return "--size wants WIDTHxHEIGHT in pixels, got '" + s + "'";
+    }
+    constexpr auto lo = static_cast<std::uint64_t>(rt::kMinScreenSide);
+    constexpr auto hi = static_cast<std::uint64_t>(rt::kMaxScreenSide);
+    if (w < lo || h < lo || w > hi || h > hi) {
+        return "--size " + s + " cannot be drawn: each side must be from " + std::to_string(rt::kMinScreenSide) +
+               " to " + std::to_string(rt::kMaxScreenSide) + " pixels";
+    }
     out = {static_cast<int>(w), static_cast<int>(h)};
-    return true;
+    return "";
 }
 bool parse_stage(const std::string& s, StageChoice& out) {
     std::string which = s;
@@ -48,9 +59,12 @@ bool parse_stage(const std::string& s, StageChoice& out) {
 }  // namespace
 
 std::string usage() {
-    return "Usage: quillory [options]\n"
-           "  --headless          run without a window or sound (screen 828x1792 unless --size)\n"
-           "  --size WxH          the headless screen in pixels\n"
+    return std::string(
+               "Usage: quillory [options]\n"
+               "  --headless          run without a window or sound (screen 828x1792 unless --size)\n"
+               "  --size WxH          the headless screen in pixels, ") +
+           std::to_string(rt::kMinScreenSide) + " to " + std::to_string(rt::kMaxScreenSide) +
+           " a side\n"
            "  --save PATH         the save file (default: the user's data folder)\n"
            "  --seed N            seed the game's random numbers\n"
            "  --script FILE       run automation commands from FILE ('-' for standard input)\n"
@@ -82,10 +96,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--size") {
             if (!value(v)) return r;
-            if (!parse_size(v, o.size)) {
-                r.error = "--size wants WIDTHxHEIGHT in pixels (16..16384), got '" + v + "'";
-                return r;
-            }
+            r.error = parse_size(v, o.size);
+            if (!r.error.empty()) return r;
             o.size_given = true;
         } else if (a == "--save") {
             if (!value(o.save_path)) return r;

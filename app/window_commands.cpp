@@ -1,5 +1,7 @@
 #include "app/window_commands.h"
 
+#include <memory>
+
 #include "app/driver.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/world.h"
@@ -40,25 +42,44 @@ void AddWindowCommands(rt::World& world, AutomationDriver& driver) {
         if (args.empty()) throw AutomationDriver::CommandError("window wants a kind (MsgCom, ItemEtc, ...)");
         const MsgWindowSample* sample = FindMsgWindowSample(args[0]);
         if (!sample) throw AutomationDriver::CommandError("no window request '" + args[0] + "'");
-        sample->open(world, [](scr_10_00_MsgWindowBaseControl*, eCALLBACK_TYPE) {});
+        // A scene being loaded would take a window opened now away with it: the request waits
+        // until the scene is built. Then two frames: the window starts (and hides what its
+        // request hid), then lays out.
+        struct Progress {
+            bool opened = false;
+            int frames_open = 0;
+        };
+        auto progress = std::make_shared<Progress>();
+        auto open = [&world, sample, progress] {
+            sample->open(world, [](scr_10_00_MsgWindowBaseControl*, eCALLBACK_TYPE) {});
+            progress->opened = true;
+        };
+        if (!world.scenes().loading()) open();
         const std::string kind = sample->kind;
         const std::string request = sample->request;
-        // Two frames: the window starts (and hides what its request hid), then lays out.
-        return AutomationDriver::Deferred{2, [&world, kind, request] {
-                                              Json r = Json::object();
-                                              r["request"] = request;
-                                              r["kind"] = kind;
-                                              rt::Object* root = NewestWindow(world, kind);
-                                              if (!root) {
-                                                  r["window"] = nullptr;
-                                                  return r;
-                                              }
-                                              r["window"] = root->path();
-                                              Json buttons = Json::object();
-                                              CollectButtons(*root, buttons);
-                                              r["buttons"] = std::move(buttons);
-                                              return r;
-                                          }};
+        AutomationDriver::Deferred d;
+        d.frames = 1;
+        d.patience = 10 * rt::kFramesPerSecond;
+        d.until = [&world, progress, open] {
+            if (!progress->opened) {
+                if (!world.scenes().loading()) open();
+                return false;
+            }
+            return ++progress->frames_open >= 2;
+        };
+        d.reply = [&world, kind, request] {
+            rt::Object* root = NewestWindow(world, kind);
+            if (!root) throw AutomationDriver::CommandError("the " + request + " window did not open");
+            Json r = Json::object();
+            r["request"] = request;
+            r["kind"] = kind;
+            r["window"] = root->path();
+            Json buttons = Json::object();
+            CollectButtons(*root, buttons);
+            r["buttons"] = std::move(buttons);
+            return r;
+        };
+        return d;
     });
 
     driver.add_command("results", [](const std::vector<std::string>&) {

@@ -74,6 +74,11 @@ struct DrawItem {
     std::uint32_t seq = 0;
 };
 
+// The sides a screen may have, in pixels. Art is rasterised at most kMaxScreenSide
+// pixels across, so a larger screen could only show it blurred, at a gigabyte a picture.
+inline constexpr int kMinScreenSide = 16;
+inline constexpr int kMaxScreenSide = 4096;
+
 struct DrawList {
     Color clear{0, 0, 0, 1};
     IntSize screen{828, 1792};

@@ -19,6 +19,10 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o.stage->substage, 4);
     EXPECT_EQ(o.stage->difficulty, 2);
     EXPECT_EQ(o.lang, "zh-Hant");
+    // The largest screen the renderer draws.
+    const auto largest = app::parse_options({"--headless", "--size", "4096x4096"});
+    ASSERT_EQ(largest.error, "");
+    EXPECT_EQ(largest.options.size, (rt::IntSize{4096, 4096}));
     const auto plain = app::parse_options({"--stage", "1-1"});
     ASSERT_EQ(plain.error, "");
     EXPECT_EQ(plain.options.stage->difficulty, 1);
@@ -36,7 +40,10 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--seed", "4294967296"}, "--seed"},
         {{"--seed", "12abc"}, "--seed"},
         {{"--headless", "--size", "100"}, "--size"},
-        {{"--headless", "--size", "0x0"}, "--size"},
+        {{"--headless", "--size", "0x0"}, "16 to 4096"},
+        {{"--headless", "--size", "4097x4096"}, "16 to 4096"},
+        {{"--headless", "--size", "16384x16384"}, "cannot be drawn"},
+        {{"--headless", "--size", "1440x"}, "WIDTHxHEIGHT"},
         {{"--size", "414x896"}, "--headless"},
         {{"--stage", "6-1"}, "--stage"},
         {{"--stage", "1-1:extreme"}, "--stage"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -274,6 +275,102 @@ TEST(RenderImage, MirroredUvFlipsTheArtAndClipCutsIt) {
     expect_near(pic.at(345, 50), {0, 255, 0}, "inside the clip");
     expect_near(pic.at(380, 50), {0, 0, 0}, "right of the clip");
     expect_near(pic.at(345, 150), {0, 0, 0}, "below the clip");
+}
+
+// Large tilted art, where the software renderer's fixed-point texture coordinates run out:
+// test_badge drawn across most of the screen and turned, sampled on a grid against the
+// badge's own shapes (a white dot of radius 5 at (8, 8) on a 32 x 16 yellow plate).
+TEST(RenderImage, LargeTiltedArtIsDrawnRightAtEveryScreenSize) {
+    struct Case {
+        rt::IntSize screen;
+        float degrees;
+    };
+    const Case cases[] = {
+        {{1440, 3200}, 30.0f}, {{rt::kMaxScreenSide, rt::kMaxScreenSide}, 45.0f}, {{828, 1792}, 60.0f}};
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.w) + "x" + std::to_string(c.screen.h));
+        const float half_w = 0.45f * static_cast<float>(std::min(c.screen.w, c.screen.h));
+        const float half_h = half_w / 2;
+        const rt::Vec2 centre{c.screen.w * 0.5f, c.screen.h * 0.5f};
+        const float r = c.degrees * 3.14159265f / 180.0f;
+        const rt::Vec2 ax{std::cos(r), std::sin(r)};
+        const rt::Vec2 ay{-std::sin(r), std::cos(r)};
+        // (s, t) across the badge, 0..1 from its top-left corner, to screen pixels.
+        auto at = [&](float s, float t) { return centre + ax * ((2 * s - 1) * half_w) + ay * ((2 * t - 1) * half_h); };
+        rt::DrawList list;
+        list.screen = c.screen;
+        list.clear = rt::Color::black();
+        rt::DrawItem it;
+        it.kind = rt::DrawKind::Image;
+        it.image = images.id("test_badge");
+        it.color = rt::Color::white();
+        it.quad[0] = at(0, 0);
+        it.quad[1] = at(1, 0);
+        it.quad[2] = at(1, 1);
+        it.quad[3] = at(0, 1);
+        list.items.push_back(it);
+        std::string error;
+        SDL_Surface* surface = renderer.render(list, error);
+        ASSERT_NE(surface, nullptr) << error;
+        Picture pic(surface);
+        int checked = 0;
+        int wrong = 0;
+        for (int i = 0; i <= 40; ++i) {
+            for (int j = -4; j <= 24; ++j) {
+                const float s = static_cast<float>(i) / 40.0f;
+                const float t = static_cast<float>(j) / 20.0f;
+                const float x = 32 * s;
+                const float y = 16 * t;
+                const float dot = std::hypot(x - 8, y - 8);
+                const bool inside = x > 1 && x < 31 && y > 1 && y < 15;
+                const bool outside = x < -0.5f || x > 32.5f || y < -0.5f || y > 16.5f;
+                if ((!inside && !outside) || std::fabs(dot - 5) < 0.5f) continue;  // edges are blended
+                const rt::Vec2 p = at(s, t);
+                if (p.x < 0 || p.y < 0 || p.x >= c.screen.w || p.y >= c.screen.h) continue;
+                const Rgb want = outside ? Rgb{0, 0, 0} : dot < 5 ? Rgb{255, 255, 255} : Rgb{0xe0, 0xc0, 0x40};
+                const Rgb got = pic.at(p.x, p.y);
+                ++checked;
+                if (std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b) > 24) ++wrong;
+            }
+        }
+        EXPECT_GT(checked, 800);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// An upright rectangle covers the pixels whose centres lie inside it, wherever its edges fall.
+TEST(RenderImage, UprightRectanglesCoverThePixelsWhoseCentresTheyCover) {
+    struct Case {
+        float x0, x1;
+        int first, last;  // the columns drawn
+    };
+    const Case cases[] = {{0.16f, 332.84f, 0, 332}, {10.6f, 20.4f, 11, 19}, {40.0f, 50.0f, 40, 49}};
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    for (const Case& c : cases) {
+        rt::DrawList list;
+        list.screen = {333, 20};
+        list.clear = rt::Color::black();
+        for (const rt::DrawKind kind : {rt::DrawKind::Solid, rt::DrawKind::Image}) {
+            rt::DrawItem it = screen_item(kind, c.x0, kind == rt::DrawKind::Solid ? 0.0f : 10.0f, c.x1 - c.x0, 10);
+            if (kind == rt::DrawKind::Image) it.image = images.id("test_block");
+            list.items.push_back(it);
+        }
+        std::string error;
+        Picture pic(renderer.render(list, error));
+        ASSERT_TRUE(pic.ok()) << error;
+        for (const float y : {5.0f, 15.0f}) {
+            SCOPED_TRACE(std::to_string(c.x0) + ".." + std::to_string(c.x1) + " at y " + std::to_string(y));
+            const int row = static_cast<int>(y);
+            auto lit = [&](int x) { return x >= 0 && x < 333 && pic.count_not({0, 0, 0}, x, row, x + 1, row + 1) > 0; };
+            EXPECT_TRUE(lit(c.first));
+            EXPECT_TRUE(lit(c.last));
+            EXPECT_FALSE(lit(c.first - 1));
+            EXPECT_FALSE(lit(c.last + 1));
+        }
+    }
 }
 
 TEST(RenderImage, TintAlphaBlendsOverTheBackground) {

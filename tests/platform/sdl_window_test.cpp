@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -202,6 +203,85 @@ TEST_F(SdlWindowEvents, ScreenshotIsExactlyTheGameArea) {
     EXPECT_EQ(pixel(s->w - 1, s->h - 1), 0x0000FFu);
     SDL_FreeSurface(s);
     std::filesystem::remove(path);
+}
+
+// Around the game area the scene goes on: what reaches two opposite edges of the game screen
+// is continued past them, its outermost texels stretched, over the scene's clear colour.
+TEST(SdlWindowBars, TheBackdropAndVeilsGoOnIntoTheBars) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    rt::ImageRegistry images;
+    rt::SdlWindow window(images, {600, 700}, std::string(QUILLORY_TEST_DIR) + "/assets");
+    struct Probe {
+        int x, y;  // window pixels
+        Uint32 rgb;
+    };
+    struct Case {
+        const char* name;
+        rt::IntSize window;
+        bool veil;
+        bool mirrored;
+        std::vector<Probe> probes;
+    };
+    const Uint32 red = 0xff0000, green = 0x00ff00, blue = 0x0000ff, yellow = 0xffff00, band = 0xff00ff;
+    const Case cases[] = {
+        // Wide: bars left and right. test_quads is red and green above, blue and yellow below.
+        {"wide", {600, 700}, false, false,
+         {{30, 200, red}, {30, 600, blue}, {570, 200, green}, {570, 600, yellow}, {30, 25, band}, {570, 25, band},
+          {30, 290, red}, {300, 290, 0xffffff}}},
+        {"wide under a veil", {600, 700}, true, false, {{30, 200, 0x800000}, {570, 600, 0x808000}, {30, 290, 0x800000}}},
+        {"wide, the art mirrored", {600, 700}, false, true, {{30, 200, green}, {570, 600, blue}}},
+        // Tall: bars above and below; the band at the top reaches the sides only.
+        {"tall", {400, 1000}, false, false, {{100, 30, red}, {300, 30, green}, {100, 980, blue}, {300, 980, yellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetWindowSize(window.sdl_window(), c.window.w, c.window.h);
+        window.present(rt::DrawList{});  // takes the new size
+        const SDL_Rect area = window.game_area();
+        const float w = static_cast<float>(area.w);
+        const float h = static_cast<float>(area.h);
+        auto rect = [](rt::DrawKind kind, float x0, float y0, float x1, float y1, rt::Color color) {
+            rt::DrawItem it;
+            it.kind = kind;
+            it.color = color;
+            it.quad[0] = {x0, y0};
+            it.quad[1] = {x1, y0};
+            it.quad[2] = {x1, y1};
+            it.quad[3] = {x0, y1};
+            return it;
+        };
+        rt::DrawList list;
+        list.screen = window.game_screen_size();
+        list.clear = rt::Color{0.5f, 0.5f, 0.5f, 1};
+        list.items.push_back(rect(rt::DrawKind::Image, 0, 0, w, h, rt::Color::white()));
+        list.items.back().image = images.id("test_quads");
+        if (c.mirrored) list.items.back().uv = {1, 0, -1, 1};
+        list.items.push_back(rect(rt::DrawKind::Solid, 0, 0, w, 50, rt::Color{1, 0, 1, 1}));
+        list.items.push_back(rect(rt::DrawKind::Solid, 100, 250, 200, 330, rt::Color::white()));
+        if (c.veil) list.items.push_back(rect(rt::DrawKind::Solid, 0, 0, w, h, rt::Color{0, 0, 0, 0.5f}));
+        // Drawn as for a screenshot, then the whole window read back.
+        std::string error;
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("quillory_bars_" + std::to_string(getpid()) + ".png")).string();
+        ASSERT_TRUE(window.save_png(list, path, error)) << error;
+        std::filesystem::remove(path);
+        int dw = 0;
+        int dh = 0;
+        SDL_GetRendererOutputSize(window.sdl_renderer(), &dw, &dh);
+        ASSERT_EQ(dw, c.window.w);
+        ASSERT_EQ(dh, c.window.h);
+        SDL_RenderSetViewport(window.sdl_renderer(), nullptr);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+        ASSERT_EQ(SDL_RenderReadPixels(window.sdl_renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), dw * 4),
+                  0);
+        for (const Probe& p : c.probes) {
+            const Uint32 got = pixels[static_cast<std::size_t>(p.y) * dw + p.x] & 0xffffff;
+            for (int shift : {16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xff), static_cast<int>((p.rgb >> shift) & 0xff), 3)
+                    << "at " << p.x << "," << p.y << ": " << std::hex << got;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/sdl/offscreen_renderer.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/png_file.h"
 
 namespace rt {
 
@@ -15,7 +15,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 bool OffscreenRenderer::ensure_size(IntSize size, std::string& error) {
-    if (size.w <= 0 || size.h <= 0 || size.w > 16384 || size.h > 16384) {
+    if (size.w <= 0 || size.h <= 0 || size.w > kMaxScreenSide || size.h > kMaxScreenSide) {
         error = "bad screen size " + std::to_string(size.w) + "x" + std::to_string(size.h);
         return false;
     }
@@ -50,12 +50,7 @@ SDL_Surface* OffscreenRenderer::render(const DrawList& list, std::string& error)
 
 bool OffscreenRenderer::save_png(const DrawList& list, const std::string& path, std::string& error) {
     SDL_Surface* s = render(list, error);
-    if (!s) return false;
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return s && write_png(s, path, error);
 }
 
 }  // namespace rt

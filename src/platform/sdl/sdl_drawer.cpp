@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kImageBudgetBytes = 256u << 20;
 constexpr std::size_t kTextBudgetBytes = 64u << 20;
-constexpr int kMaxRasterSide = 4096;
+constexpr int kMaxRasterSide = kMaxScreenSide;
 constexpr float kSizeStep = 1.1f;  // SVG rasters come in sizes 10% apart
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
@@ -223,14 +223,9 @@ void SdlDrawer::draw_item(const DrawItem& item) {
     SDL_Texture* tex = nullptr;
     SDL_Texture* glow_tex = nullptr;
     if (item.kind == DrawKind::Image) {
-        const float w = (item.quad[1] - item.quad[0]).length();
-        const float h = (item.quad[3] - item.quad[0]).length();
-        if (w < 0.01f || h < 0.01f) return;
-        const float uw = std::fabs(item.uv.w);
-        const float uh = std::fabs(item.uv.h);
         bool missing = false;
         ImageSource* src = nullptr;
-        SizedTexture* t = image_texture(item.image, uw > 1e-4f ? w / uw : w, uh > 1e-4f ? h / uh : h, missing, src);
+        SizedTexture* t = item_texture(item, missing, src);
         if (missing) {
             draw_placeholder(item);
             return;
@@ -239,19 +234,33 @@ void SdlDrawer::draw_item(const DrawItem& item) {
         tex = t->texture;
         if (shows_glow) glow_tex = silhouette(*src, *t);
     }
+    fill_polygon(item, shape_);
+    draw_shape(item, shape_, tex, shows_glow ? glow_tex : nullptr, shows_glow);
+}
 
-    std::vector<Vec2>& shape = shape_;
-    fill_polygon(item, shape);
+SdlDrawer::SizedTexture* SdlDrawer::item_texture(const DrawItem& item, bool& missing, ImageSource*& src) {
+    const float w = (item.quad[1] - item.quad[0]).length();
+    const float h = (item.quad[3] - item.quad[0]).length();
+    if (w < 0.01f || h < 0.01f) return nullptr;
+    const float uw = std::fabs(item.uv.w);
+    const float uh = std::fabs(item.uv.h);
+    return image_texture(item.image, uw > 1e-4f ? w / uw : w, uh > 1e-4f ? h / uh : h, missing, src);
+}
+
+void SdlDrawer::draw_shape(const DrawItem& item, const std::vector<Vec2>& shape, SDL_Texture* tex,
+                           SDL_Texture* glow_tex, bool shows_glow) {
     if (shape.size() < 3) return;
-    const QuadMap map{item};
-    vertices_.clear();
-    indices_.clear();
-    for (const Vec2& st : shape) vertices_.push_back({map.position(st), to_sdl(item.color), map.tex(st)});
-    for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    int tex_side = 1;
+    for (SDL_Texture* t : {tex, glow_tex}) {
+        int w = 0;
+        int h = 0;
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) tex_side = std::max({tex_side, w, h});
+    }
+    triangulate(item, shape, tex_side);
     const int nv = static_cast<int>(vertices_.size());
     const int ni = static_cast<int>(indices_.size());
 
-    if (shows_tint) {
+    if (item.color.a > 0.0f) {
         if (tex) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else {
@@ -270,6 +279,175 @@ void SdlDrawer::draw_item(const DrawItem& item) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
         }
         SDL_RenderGeometry(renderer_, glow_tex, vertices_.data(), nv, indices_.data(), ni);
+    }
+}
+
+void SdlDrawer::draw_surround(const DrawList& list, IntSize target, Vec2 at) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_on_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Color bg = to_sdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    const SDL_Rect all{0, 0, target.w, target.h};
+    SDL_RenderFillRect(renderer_, &all);
+    // The target and the bands of it around the screen, in screen pixels.
+    const float sw = static_cast<float>(list.screen.w);
+    const float sh = static_cast<float>(list.screen.h);
+    const Box whole{-at.x, -at.y, static_cast<float>(target.w) - at.x, static_cast<float>(target.h) - at.y};
+    const Box bands[4] = {{whole.x0, whole.y0, 0, whole.y1},
+                          {sw, whole.y0, whole.x1, whole.y1},
+                          {0, whole.y0, sw, 0},
+                          {0, sh, sw, whole.y1}};
+    for (const DrawItem& item : list.items) extend_item(item, list.screen, whole, bands, at);
+}
+
+void SdlDrawer::extend_item(const DrawItem& item, IntSize screen, const Box& whole, const Box (&bands)[4], Vec2 at) {
+    if (item.kind == DrawKind::Text || item.clipped || item.fill != FillMethod::None || item.color.a <= 0.0f) return;
+    const Vec2* q = item.quad;
+    // Upright quads only, with s along x and t along y.
+    if (q[0].y != q[1].y || q[3].y != q[2].y || q[0].x != q[3].x || q[1].x != q[2].x) return;
+    const float dx = q[1].x - q[0].x;
+    const float dy = q[3].y - q[0].y;
+    if (std::fabs(dx) < 1.0f || std::fabs(dy) < 1.0f) return;
+    const float x0 = std::min(q[0].x, q[1].x);
+    const float x1 = std::max(q[0].x, q[1].x);
+    const float y0 = std::min(q[0].y, q[3].y);
+    const float y1 = std::max(q[0].y, q[3].y);
+    // Only what reaches two opposite edges of the screen goes on past them.
+    const bool across = x0 <= 0.5f && x1 >= static_cast<float>(screen.w) - 0.5f;
+    const bool down = y0 <= 0.5f && y1 >= static_cast<float>(screen.h) - 0.5f;
+    if (!across && !down) return;
+
+    SDL_Texture* tex = nullptr;
+    int tw = 0;
+    int th = 0;
+    if (item.kind == DrawKind::Image) {
+        bool missing = false;
+        ImageSource* src = nullptr;
+        SizedTexture* t = item_texture(item, missing, src);
+        if (missing || !t || !t->texture || SDL_QueryTexture(t->texture, nullptr, nullptr, &tw, &th) != 0) return;
+        tex = t->texture;
+    }
+    const SDL_Color c = to_sdl(item.color);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    }
+    const QuadMap map{item};
+    // The texels a piece shows along one axis: from texture coordinate a to b (0..1, y down);
+    // where they meet, the one texel at that edge.
+    auto texels = [](float a, float b, int size, int& start, int& count, bool& flipped) {
+        flipped = a > b;
+        const float lo = std::clamp(std::min(a, b), 0.0f, 1.0f);
+        const float hi = std::clamp(std::max(a, b), 0.0f, 1.0f);
+        start = std::clamp(static_cast<int>(std::lround(lo * static_cast<float>(size))), 0, size - 1);
+        count = std::max(1, static_cast<int>(std::lround(hi * static_cast<float>(size))) - start);
+        if (hi - lo < 1e-6f) count = 1;
+    };
+    // Before the item, the item, after it; outside the item (s, t) stays at its edge.
+    const float xs[4] = {across ? whole.x0 : x0, x0, x1, across ? whole.x1 : x1};
+    const float ys[4] = {down ? whole.y0 : y0, y0, y1, down ? whole.y1 : y1};
+    auto along = [](float p, float origin, float length) { return std::clamp((p - origin) / length, 0.0f, 1.0f); };
+    for (const Box& band : bands) {
+        for (int cx = 0; cx < 3; ++cx) {
+            for (int cy = 0; cy < 3; ++cy) {
+                const float px0 = std::max(xs[cx], band.x0);
+                const float px1 = std::min(xs[cx + 1], band.x1);
+                const float py0 = std::max(ys[cy], band.y0);
+                const float py1 = std::min(ys[cy + 1], band.y1);
+                if (px1 - px0 < 0.5f || py1 - py0 < 0.5f) continue;
+                const SDL_FRect dst{std::round(px0 + at.x), std::round(py0 + at.y),
+                                    std::round(px1 + at.x) - std::round(px0 + at.x),
+                                    std::round(py1 + at.y) - std::round(py0 + at.y)};
+                if (!tex) {
+                    SDL_RenderFillRectF(renderer_, &dst);
+                    continue;
+                }
+                const SDL_FPoint top_left = map.tex({along(px0, q[0].x, dx), along(py0, q[0].y, dy)});
+                const SDL_FPoint bottom_right = map.tex({along(px1, q[0].x, dx), along(py1, q[0].y, dy)});
+                SDL_Rect src{};
+                bool flip_x = false;
+                bool flip_y = false;
+                texels(top_left.x, bottom_right.x, tw, src.x, src.w, flip_x);
+                texels(top_left.y, bottom_right.y, th, src.y, src.h, flip_y);
+                const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
+        }
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+}
+
+void SdlDrawer::triangulate(const DrawItem& item, const std::vector<Vec2>& shape, int tex_side) {
+    const QuadMap map{item};
+    const SDL_Color color = to_sdl(item.color);
+    vertices_.clear();
+    indices_.clear();
+    auto vertex = [&](Vec2 st) {
+        vertices_.push_back({map.position(st), color, map.tex(st)});
+        return static_cast<int>(vertices_.size()) - 1;
+    };
+    // Two triangles that make an upright rectangle are drawn as one copy of the texture,
+    // which has none of the limits below. Its edges go to whole pixels, the ones whose
+    // centres it covers: the software renderer would cut it at the last whole pixel
+    // instead (a rectangle up to 332.8 would leave column 332 empty).
+    if (shape.size() == 4) {
+        for (const Vec2& st : shape) vertex(st);
+        auto at = [this](std::size_t i) { return vertices_[i].position; };
+        if (at(0).y == at(1).y && at(2).y == at(3).y && at(0).x == at(3).x && at(1).x == at(2).x) {
+            for (SDL_Vertex& v : vertices_) v.position = {std::round(v.position.x), std::round(v.position.y)};
+            indices_ = {0, 1, 2, 0, 2, 3};
+            return;
+        }
+        vertices_.clear();
+    }
+    // The software renderer interpolates texture coordinates in 32-bit integers, in half-pixel
+    // steps: a triangle's doubled area (four units a square pixel) times the texture's side must
+    // stay below 2^31, or it samples outside the texture and draws noise or crashes. Larger
+    // triangles are split at their longest side until they are well inside that.
+    const double limit = static_cast<double>(1u << 30) / (4.0 * static_cast<double>(tex_side));
+    using Tri = SplitTriangle;
+    std::vector<Tri>& todo = split_;
+    todo.clear();
+    for (std::size_t i = 1; i + 1 < shape.size(); ++i) todo.push_back({shape[0], shape[i], shape[i + 1], 0});
+    while (!todo.empty()) {
+        const Tri t = todo.back();
+        todo.pop_back();
+        const SDL_FPoint pa = map.position(t.a);
+        const SDL_FPoint pb = map.position(t.b);
+        const SDL_FPoint pc = map.position(t.c);
+        const double area2 = std::fabs(static_cast<double>(pb.x - pa.x) * (pc.y - pa.y) -
+                                       static_cast<double>(pb.y - pa.y) * (pc.x - pa.x));
+        if (area2 <= limit || t.depth >= 40) {
+            const int i = vertex(t.a);
+            vertex(t.b);
+            vertex(t.c);
+            indices_.insert(indices_.end(), {i, i + 1, i + 2});
+            continue;
+        }
+        auto len2 = [](SDL_FPoint u, SDL_FPoint v) {
+            return static_cast<double>(u.x - v.x) * (u.x - v.x) + static_cast<double>(u.y - v.y) * (u.y - v.y);
+        };
+        const double ab = len2(pa, pb);
+        const double bc = len2(pb, pc);
+        const double ca = len2(pc, pa);
+        // Rotate so that a-b is the longest side, then halve it.
+        Tri r = t;
+        if (bc >= ab && bc >= ca) {
+            r = {t.b, t.c, t.a, t.depth};
+        } else if (ca >= ab && ca >= bc) {
+            r = {t.c, t.a, t.b, t.depth};
+        }
+        const Vec2 m = (r.a + r.b) * 0.5f;
+        todo.push_back({r.a, m, r.c, r.depth + 1});
+        todo.push_back({m, r.b, r.c, r.depth + 1});
     }
 }
 

@@ -39,6 +39,14 @@ public:
     // items in list order.
     void draw(const DrawList& list);
 
+    // Draws what lies around the screen when it is shown inside a larger target: `at` is
+    // where the screen's top-left corner sits in the target (target pixels, y down). The
+    // target is filled with list.clear, and every upright item that reaches two opposite
+    // edges of the screen (a backdrop, a dimming veil) goes on past them to the target's
+    // edges, its outermost texels stretched. Only the target outside the screen is drawn;
+    // draw() then draws the screen itself.
+    void draw_surround(const DrawList& list, IntSize target, Vec2 at);
+
     // How much work the caches saved; the counters only grow.
     struct Stats {
         std::size_t image_textures = 0;  // cached now
@@ -71,10 +79,21 @@ private:
         std::map<int, SizedTexture> sized;  // size step -> raster
     };
 
+    struct Box {
+        float x0, y0, x1, y1;
+    };
     void draw_item(const DrawItem& item);
+    void draw_shape(const DrawItem& item, const std::vector<Vec2>& shape, SDL_Texture* tex, SDL_Texture* glow_tex,
+                    bool shows_glow);
+    void extend_item(const DrawItem& item, IntSize screen, const Box& whole, const Box (&bands)[4], Vec2 at);
     void draw_text(const DrawItem& item);
     void draw_placeholder(const DrawItem& item);
+    // Fills vertices_ and indices_ with the item's visible shape, cut into triangles the
+    // renderer draws correctly for a texture of that side.
+    void triangulate(const DrawItem& item, const std::vector<Vec2>& shape, int tex_side);
     SizedTexture* image_texture(ImageId id, float full_w, float full_h, bool& missing, ImageSource*& source);
+    // The raster for an image item at the size it is shown.
+    SizedTexture* item_texture(const DrawItem& item, bool& missing, ImageSource*& source);
     SDL_Texture* silhouette(ImageSource& source, SizedTexture& t);
     void probe(const std::string& name, ImageSource& src);
     SDL_Texture* text_texture(const DrawItem& item, int& w, int& h);
@@ -103,6 +122,11 @@ private:
     bool clip_on_ = false;
     SDL_Rect clip_{};
     std::vector<Vec2> shape_;
+    struct SplitTriangle {
+        Vec2 a, b, c;  // (s, t) of the item's quad
+        int depth;
+    };
+    std::vector<SplitTriangle> split_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -1,10 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+
+#include "platform/sdl/png_file.h"
 
 namespace rt {
 
@@ -118,10 +118,10 @@ void SdlWindow::update_area() {
 }
 
 void SdlWindow::draw_frame(const DrawList& list) {
+    // Around the game area the scene goes on: its backdrop and veils to the window's edges.
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    drawer_->draw_surround(list, drawable_, {static_cast<float>(area_.x), static_cast<float>(area_.y)});
     SDL_RenderSetViewport(renderer_, &area_);
     drawer_->draw(list);
 }
@@ -144,9 +144,8 @@ bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::str
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) {
         error = std::string("cannot read the screen: ") + SDL_GetError();
-    } else if (IMG_SavePNG(s, path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        ok = false;
+    } else {
+        ok = write_png(s, path, error);
     }
     SDL_FreeSurface(s);
     return ok;

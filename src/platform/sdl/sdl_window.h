@@ -1,6 +1,7 @@
 // The desktop window: a resizable portrait game screen, letterboxed to the
-// 828 x 1792 aspect inside whatever the window's drawable area is, with input
-// translated to the runtime's conventions.
+// 828 x 1792 aspect inside whatever the window's drawable area is (the scene's
+// backdrop goes on into the bars), with input translated to the runtime's
+// conventions.
 #pragma once
 
 #include <SDL.h>
@@ -43,7 +44,7 @@ public:
     IntSize game_screen_size() const { return {area_.w, area_.h}; }
     SDL_Rect game_area() const { return area_; }
 
-    // Draws the list into the game area (black bars around it) and shows it.
+    // Draws the list into the game area, the scene's backdrop around it, and shows it.
     void present(const DrawList& list) override;
     // Draws the list and writes exactly the game area to a PNG; shows nothing.
     bool save_png(const DrawList& list, const std::string& path, std::string& error) override;

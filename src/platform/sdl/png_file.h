@@ -1,0 +1,15 @@
+// Writes a surface as a PNG file, reporting every failure on the way to the disk.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace rt {
+
+// False with `error` set when the picture could not be encoded or the file not written
+// in full (a missing folder, a full disk, a device that takes nothing). A file left
+// half written is removed.
+bool write_png(SDL_Surface* surface, const std::string& path, std::string& error);
+
+}  // namespace rt

@@ -111,10 +111,10 @@ AudioDevice::Voice Mixer::start(const ClipRef& clip, bool loop, float volume, fl
     v.held = !(pitch > 0.0f);
     v.step = step_for(*clip, v.held ? 1.0f : pitch);
     v.volume = clamp_volume(volume);
-    // A voice picked up part-way through fades in rather than starting on a jump.
-    v.gain = position > 0.0 || v.held ? 0.0f : v.volume;
 
     std::lock_guard lock(mutex_);
+    // A voice picked up part-way through fades in rather than starting on a jump.
+    v.gain = position > 0.0 || v.held || suspended_ ? 0.0f : v.volume;
     reap();
     const Voice id = next_voice_++;
     if (next_voice_ <= 0) next_voice_ = 1;

@@ -11,6 +11,7 @@
 
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/sound_recorder.h"
 #include "data/save_data_control.h"
 #include "platform/paths.h"
 #include "platform/sdl/offscreen_renderer.h"
@@ -100,6 +101,7 @@ int run(const Options& o) {
     std::unique_ptr<rt::PreferenceStore> store = open_store(o, store_status);
     rt::SdlTextMetrics metrics;
     std::unique_ptr<rt::SdlAudioDevice> audio;
+    std::unique_ptr<SoundRecorder> recorder;
     std::unique_ptr<rt::SdlWindow> window;
     std::unique_ptr<rt::OffscreenRenderer> offscreen;
     std::unique_ptr<rt::SdlDevice> device;
@@ -111,6 +113,15 @@ int run(const Options& o) {
     if (o.headless) {
         offscreen = std::make_unique<rt::OffscreenRenderer>(world.images());
         device = std::make_unique<rt::SdlDevice>(nullptr, o.size);
+        if (!o.sound_out.empty()) {
+            recorder = std::make_unique<SoundRecorder>(o.sound_out);
+            if (!recorder->ok()) {
+                std::cerr << "quillory: " << recorder->error() << "\n";
+                SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
+                return 2;
+            }
+            world.set_audio(&recorder->mixer());
+        }
     } else {
         try {
             window = std::make_unique<rt::SdlWindow>(world.images());
@@ -170,6 +181,7 @@ int run(const Options& o) {
             continue;
         }
         world.step(dt);
+        if (recorder) recorder->advance(dt);
         if (driver) driver->frame_done();
 
         if (window) {
@@ -186,6 +198,10 @@ int run(const Options& o) {
     world_owner.reset();
     // The store goes with this function; nothing may reach it afterwards.
     SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
+    if (recorder && !recorder->finish()) {
+        std::cerr << "quillory: " << recorder->error() << "\n";
+        return 1;
+    }
     return 0;
 }
 

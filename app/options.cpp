@@ -70,6 +70,7 @@ std::string usage() {
            "  --script FILE       run automation commands from FILE ('-' for standard input)\n"
            "  --lang CODE         play in ja, en, es, ko, zh-Hans or zh-Hant instead of the device's language\n"
            "  --stage S-U[:D]     open stage S, substage U (1..5) directly; D is easy, normal (default) or hard\n"
+           "  --sound-out FILE    headless: mix the game's sound in step with the frames into a WAV file\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -138,6 +139,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
                 return r;
             }
             o.stage = choice;
+        } else if (a == "--sound-out") {
+            if (!value(o.sound_out)) return r;
+            if (o.sound_out.empty()) {
+                r.error = "--sound-out needs a file path";
+                return r;
+            }
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -145,6 +152,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     }
     if (o.size_given && !o.headless) {
         r.error = "--size applies to --headless only (the window can be resized)";
+    } else if (!o.sound_out.empty() && !o.headless) {
+        r.error = "--sound-out applies to --headless only (a window plays its sound)";
     }
     return r;
 }

@@ -27,6 +27,7 @@ struct Options {
     std::string script;  // "-" for standard input
     std::optional<StageChoice> stage;
     std::string lang;  // empty: the device's language
+    std::string sound_out;  // headless: the mix is written to this WAV file
     bool help = false;
     bool version = false;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "runtime/synth.h"
+#include "shell/sound_bank.h"
 
 namespace synth = rt::synth;
 
@@ -187,10 +189,13 @@ std::vector<std::string> BoardSoundNames() {
 }
 
 void RegisterBoardSounds(rt::ClipLibrary& library) {
-    library.add_builder("se_slide", slide);
-    library.add_builder("se_marge", marge);
-    library.add_builder("se_reach", reach);
-    library.add_builder("se_marge_finish", marge_finish);
+    auto add = [&library](const std::string& name, std::function<rt::ClipRef()> build) {
+        library.add_builder(name, [build = std::move(build)] { return AtMixLevel(build(), SoundLevel::Effect); });
+    };
+    add("se_slide", slide);
+    add("se_marge", marge);
+    add("se_reach", reach);
+    add("se_marge_finish", marge_finish);
     for (int i = 0; i < 6; ++i)
-        library.add_builder("se_cat_" + std::to_string(i), [i] { return cat(i); });
+        add("se_cat_" + std::to_string(i), [i] { return cat(i); });
 }

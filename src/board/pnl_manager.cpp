@@ -8,6 +8,7 @@
 #include "data/game_data_control.h"
 #include "data/save_records.h"
 #include "runtime/world.h"
+#include "shell/sound_manager.h"
 #include "shell/utils_control.h"
 
 namespace {
@@ -70,7 +71,11 @@ ePANEL_LEVEL scr_02_00_PnlManager::StageClearPanel() const {
 
 void scr_02_00_PnlManager::PlaySE(const rt::ClipRef& clip) {
     if (!clip) return;
-    if (rt::AudioSource* source = m_SeSource.get()) source->play_one_shot(clip);
+    rt::AudioSource* source = m_SeSource.get();
+    if (!source) return;
+    // The board's effects follow the player's effect volume like every other effect.
+    const SoundManager* sound = SoundManager::Instance();
+    source->play_one_shot(clip, sound ? sound->m_VolumeSE : 1.0f);
 }
 
 // ---- moves --------------------------------------------------------------------------------------

@@ -199,6 +199,36 @@ float peak_of(const Samples& s) {
     return p;
 }
 
+float rms_of(const Samples& s) {
+    if (s.empty()) return 0.0f;
+    double sum = 0.0;
+    for (float v : s)
+        sum += static_cast<double>(v) * v;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+}
+
+float loudest_rms(const Samples& s, double window_seconds) {
+    const std::size_t w = std::max<std::size_t>(1, seconds_to_samples(window_seconds));
+    if (s.size() <= w) return rms_of(s);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < w; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
+    double loudest = sum;
+    for (std::size_t i = w; i < s.size(); ++i) {
+        sum += static_cast<double>(s[i]) * s[i] - static_cast<double>(s[i - w]) * s[i - w];
+        loudest = std::max(loudest, sum);
+    }
+    return static_cast<float>(std::sqrt(std::max(0.0, loudest) / static_cast<double>(w)));
+}
+
+float to_db(float level) {
+    return 20.0f * std::log10(level);
+}
+
+float from_db(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
 void normalize(Samples& s, float peak) {
     const float p = peak_of(s);
     if (p <= 0.0f || !(peak > 0.0f)) return;

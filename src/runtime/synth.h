@@ -85,6 +85,13 @@ void mix_into(Samples& dst, const Samples& src, std::size_t offset, float gain =
 // Scales so that the loudest sample is `peak` (silence stays silent).
 void normalize(Samples& s, float peak = 0.9f);
 float peak_of(const Samples& s);
+// Root mean square over all of `s` (0 for silence).
+float rms_of(const Samples& s);
+// How loud a short sound is heard: the RMS of its loudest stretch of `window_seconds`
+// (of all of it when it is shorter).
+float loudest_rms(const Samples& s, double window_seconds = 0.1);
+float to_db(float level);  // 20 log10; silence is -inf
+float from_db(float db);
 std::size_t seconds_to_samples(double seconds);
 
 // ---- instruments and the sequencer ----

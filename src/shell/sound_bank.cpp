@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -781,6 +783,22 @@ const std::vector<Entry>& Entries() {
 
 }  // namespace
 
+float MixLoudnessDb(const rt::ClipRef& clip, SoundLevel level) {
+    if (!clip) return -std::numeric_limits<float>::infinity();
+    return synth::to_db(level == SoundLevel::Music ? synth::rms_of(clip->samples) : synth::loudest_rms(clip->samples));
+}
+
+rt::ClipRef AtMixLevel(const rt::ClipRef& clip, SoundLevel level) {
+    const float now = MixLoudnessDb(clip, level);
+    if (!std::isfinite(now)) return clip;
+    float gain = synth::from_db((level == SoundLevel::Music ? kMusicDb : kEffectDb) - now);
+    if (const float peak = synth::peak_of(clip->samples); peak * gain > kLevelPeak) gain = kLevelPeak / peak;
+    auto out = std::make_shared<rt::AudioClip>(*clip);
+    for (float& v : out->samples)
+        v *= gain;
+    return out;
+}
+
 const std::vector<ShellSoundInfo>& ShellSounds() {
     static const std::vector<ShellSoundInfo> infos = [] {
         std::vector<ShellSoundInfo> out;
@@ -791,5 +809,9 @@ const std::vector<ShellSoundInfo>& ShellSounds() {
 }
 
 void RegisterShellSounds(rt::ClipLibrary& library) {
-    for (const Entry& e : Entries()) library.add_builder(std::string(e.name), e.build);
+    for (const Entry& e : Entries()) {
+        const bool music = e.name.starts_with("bgm_") || e.name.starts_with("jingle_");
+        const SoundLevel level = music ? SoundLevel::Music : SoundLevel::Effect;
+        library.add_builder(std::string(e.name), [build = e.build, level] { return AtMixLevel(build(), level); });
+    }
 }

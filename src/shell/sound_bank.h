@@ -60,6 +60,22 @@
 
 #include "runtime/clip_library.h"
 
+// Every clip is brought to one of two loudness levels when it is built, so that effects sit
+// just above the music instead of far over it, and a few effects over the music leave headroom
+// for the mixer's limiter:
+//   Music    the RMS of the whole piece is kMusicDb (pieces and jingles)
+//   Effect   the RMS of its loudest tenth of a second is kEffectDb
+// No sample of a levelled clip goes above kLevelPeak.
+enum class SoundLevel { Music, Effect };
+inline constexpr float kMusicDb = -18.0f;
+inline constexpr float kEffectDb = -16.0f;
+inline constexpr float kLevelPeak = 0.9f;
+
+// A copy of `clip` at `level` (nullptr stays nullptr, silence stays silent).
+rt::ClipRef AtMixLevel(const rt::ClipRef& clip, SoundLevel level);
+// How loud `clip` is heard, in dB, measured the way `level` sets it.
+float MixLoudnessDb(const rt::ClipRef& clip, SoundLevel level);
+
 struct ShellSoundInfo {
     std::string_view name;
     bool loop;
@@ -68,5 +84,6 @@ struct ShellSoundInfo {
 // Every clip above, in table order.
 const std::vector<ShellSoundInfo>& ShellSounds();
 
-// Adds a builder for every clip above (nothing is rendered yet).
+// Adds a builder for every clip above (nothing is rendered yet); the music and the jingles are
+// built at the music level, the rest at the effect level.
 void RegisterShellSounds(rt::ClipLibrary& library);

@@ -1,5 +1,6 @@
 #include "shell/utils_reward.h"
 
+#include <memory>
 #include <utility>
 
 #include "runtime/world.h"
@@ -14,6 +15,11 @@ namespace {
 using eREWARD_RESULT = AdsManager::eREWARD_RESULT;
 using ID = TextData_SCT::ID;
 
+// Held by the answer handler of the dialog a request waits on. The window owns its handler, so
+// the ticket goes with the window: a dialog that disappears without an answer (its scene was
+// unloaded) leaves an expired ticket behind.
+struct DialogTicket {};
+
 // The request's state beside the utilities.
 struct RewardRequest {
     rt::Handle<UtilsControl> owner;
@@ -24,6 +30,9 @@ struct RewardRequest {
     bool running = false;
     // An attempt is on screen: overlay up, sound paused, the ads manager asked.
     bool attempt = false;
+    // The dialog the request waits on, until it answers.
+    std::weak_ptr<DialogTicket> dialog;
+    bool awaiting_dialog = false;
 };
 
 RewardRequest& StateOf(const UtilsControl& utils) {
@@ -81,6 +90,20 @@ void StartAttempt(UtilsControl& utils) {
     }
 }
 
+// Ends a request whose dialog went without answering, on the step after it went: never from
+// inside the teardown of a scene, whose objects the caller's handler may still reach.
+class RewardDialogWatch : public rt::Component {
+public:
+    void on_step(float /*dt*/) override {
+        auto* utils = object()->get<UtilsControl>();
+        if (!utils) return;
+        RewardRequest& st = StateOf(*utils);
+        if (!st.running || !st.awaiting_dialog || !st.dialog.expired()) return;
+        st.awaiting_dialog = false;
+        Finish(*utils, eREWARD_RESULT::FAIL);
+    }
+};
+
 bool CanOpenDialog(rt::World& world) {
     return world.templates().has(MsgWindowTemplateName("MsgCom"));
 }
@@ -97,10 +120,18 @@ void OpenDialog(UtilsControl& utils, DialogHandler next, WindowArgs&&... args) {
         return;
     }
     const rt::Handle<UtilsControl> self(&utils);
+    auto ticket = std::make_shared<DialogTicket>();
+    RewardRequest& st = StateOf(utils);
+    st.dialog = ticket;
+    st.awaiting_dialog = true;
+    if (!utils.object()->get<RewardDialogWatch>()) utils.object()->add<RewardDialogWatch>();
     scr_10_00_MsgWindowBaseControl::ShowMsgWindow_MsgCom(
         world,
-        [self, next](scr_10_00_MsgWindowBaseControl* window, eCALLBACK_TYPE cbType) {
-            if (auto* u = self.get()) next(*u, window, cbType);
+        [self, next, ticket](scr_10_00_MsgWindowBaseControl* window, eCALLBACK_TYPE cbType) {
+            auto* u = self.get();
+            if (!u) return;
+            if (RewardRequest& now = StateOf(*u); now.dialog.lock() == ticket) now.awaiting_dialog = false;
+            next(*u, window, cbType);
         },
         std::forward<WindowArgs>(args)...);
 }

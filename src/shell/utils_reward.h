@@ -11,6 +11,9 @@
 // SKIP after a shown video, FAIL after the player gave up. The result is also
 // written to the shared results log as ("Reward", "SHOW" | "SKIP" | "FAIL").
 //
+// A dialog that goes without an answer (a scene change takes it) ends the request with
+// FAIL on the next step, so a later request starts afresh.
+//
 // A request made while another is running is answered FAIL at once; the running
 // one goes on and answers the handler it was started with.
 #pragma once

@@ -52,12 +52,7 @@ void scr_10_00_NetConnectControl::RegisterTemplate(rt::World& world) {
 
         // A short window panel in the windows' own look.
         rt::Object* card = root->create_child("Card");
-        const struct {
-            const char* art;
-            float h, y;
-        } slices[] = {{"ui/panel_top", 100.0f, 70.0f}, {"ui/panel_mid", 44.0f, 0.0f}, {"ui/panel_bot", 100.0f, -70.0f}};
-        for (const auto& s : slices)
-            window_kit::MakeImage(card, "Slice", s.art, {window_kit::kPanelWidth, s.h}, {0, s.y});
+        window_kit::MakePanelArt(card, "Panel", 240.0f);
         window_kit::MakeText(card, "Text", TextManager::Text(TextData_SCT::ID::AWAKE_14), 44.0f, {600, 70}, {0, 40}, true,
                              false);
         // Three paw coins that hop in turn.

@@ -138,6 +138,32 @@ rt::Object* MakeRow(rt::Object* parent, const std::string& name, rt::Vec2 pos, b
     return row;
 }
 
+rt::Object* MakePanelArt(rt::Object* parent, const std::string& name, float height, rt::Vec2 pos) {
+    // The top and bottom slices are 100 tall and straight for the 34 nearest the middle. The
+    // middle slice is drawn last and reaches 24 over each of them, so it hides their inner edge
+    // rows and stops short of their rounded corners. Its own edge rows are harmless: it is the
+    // same all the way down.
+    constexpr float kCap = 100.0f;
+    constexpr float kTuck = 24.0f;
+    rt::Object* art = parent->create_child(name);
+    art->set_local_position({pos.x, pos.y, 0});
+    const float mid = std::max(0.0f, height - 2.0f * kCap) + 2.0f * kTuck;
+    MakeImage(art, "Slice", "ui/panel_top", {kPanelWidth, kCap}, {0, height * 0.5f - kCap * 0.5f});
+    MakeImage(art, "Slice", "ui/panel_bot", {kPanelWidth, kCap}, {0, -height * 0.5f + kCap * 0.5f});
+    MakeImage(art, "Slice", "ui/panel_mid", {kPanelWidth, mid}, {0, 0});
+    return art;
+}
+
+bool UiTitlePlate::shows() const {
+    const rt::UiText* t = title.get();
+    if (!t) return true;
+    return t->text().find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void UiTitlePlate::collect_draw(rt::DrawCollector& out) const {
+    if (shows()) rt::UiImage::collect_draw(out);
+}
+
 Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, float height, bool withTitle,
                 bool withClose, float y) {
     Frame f;
@@ -150,23 +176,10 @@ Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, f
     f.panel->add<rt::UiRect>(rt::Vec2{kPanelWidth, height});
 
     // A soft shadow: the frame's own art, darkened and set a little lower.
-    const float mid = std::max(0.0f, height - 196.0f);
-    const struct {
-        const char* art;
-        float h;
-        float y;
-    } slices[] = {{"ui/panel_top", 100.0f, height * 0.5f - 50.0f},
-                  {"ui/panel_mid", mid + 4.0f, 0.0f},
-                  {"ui/panel_bot", 100.0f, -height * 0.5f + 50.0f}};
-    rt::Object* shadow = f.panel->create_child("Shadow");
-    shadow->set_local_position({0, -12, 0});
-    for (const auto& s : slices) {
-        auto* img = MakeImage(shadow, "Slice", s.art, {kPanelWidth, s.h}, {0, s.y});
-        img->color = rt::Color(0.3f, 0.18f, 0.14f, 0.13f);
-    }
-    rt::Object* body = f.panel->create_child("Frame");
-    for (const auto& s : slices)
-        MakeImage(body, "Slice", s.art, {kPanelWidth, s.h}, {0, s.y});
+    rt::Object* shadow = MakePanelArt(f.panel, "Shadow", height, {0, -12});
+    for (rt::Object* c : shadow->children())
+        c->get<rt::UiImage>()->color = rt::Color(0.3f, 0.18f, 0.14f, 0.13f);
+    rt::Object* body = MakePanelArt(f.panel, "Frame", height);
     // The frame catches touches so taps on the panel never reach the backdrop.
     for (rt::Object* c : body->children())
         c->get<rt::UiImage>()->raycast_target = true;
@@ -175,8 +188,10 @@ Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, f
         rt::Object* plate = f.panel->create_child("TitlePlate");
         plate->set_local_position({0, height * 0.5f - 8.0f, 0});
         plate->add<rt::UiRect>(rt::Vec2{560, 100});
-        plate->add<rt::UiImage>("ui/title_plate")->raycast_target = false;
+        auto* image = plate->add<UiTitlePlate>("ui/title_plate");
+        image->raycast_target = false;
         f.title = MakeText(plate, "Title", "", 42.0f, {500, 80}, {0, 2}, true, false);
+        image->title = f.title;
         FitWidth(f.title);
     }
     if (withClose) {

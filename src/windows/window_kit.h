@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runtime/handle.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/image.h"
 #include "runtime/ui/text.h"
@@ -51,6 +52,23 @@ void FitWidth(rt::UiText* text);
 // A row (or column) of buttons at `pos`.
 rt::Object* MakeRow(rt::Object* parent, const std::string& name, rt::Vec2 pos, bool vertical = false,
                     float spacing = 28.0f);
+
+// The art of a window panel `height` tall, centred at `pos`: a top and a bottom slice and,
+// over them, a middle slice that reaches well into their straight parts. The edge rows of a
+// stretched slice pick up colour from its far edge at many scales; here the only edge rows that
+// show are the middle slice's, which is the same all the way down, so no seam crosses the
+// panel. Returns the object holding the slices.
+rt::Object* MakePanelArt(rt::Object* parent, const std::string& name, float height, rt::Vec2 pos = {0, 0});
+
+// The plate behind a window's title. It is drawn only while its title has something to show,
+// so a window opened without a title has no empty plate.
+class UiTitlePlate : public rt::UiImage {
+public:
+    using rt::UiImage::UiImage;
+    rt::Handle<rt::UiText> title;
+    bool shows() const;
+    void collect_draw(rt::DrawCollector& out) const override;
+};
 
 // The window's object tree: a root with its canvas, the panel that pops open, the
 // title on its plate and the close button.

@@ -5,8 +5,9 @@
 namespace {
 
 TEST(Options, GoodCommandLines) {
-    const auto r = app::parse_options({"--headless", "--size", "414x896", "--save", "/tmp/s.db", "--seed", "42",
-                                       "--script", "-", "--stage", "3-4:hard", "--lang", "zh-Hant"});
+    const auto r =
+        app::parse_options({"--headless", "--size", "414x896", "--save", "/tmp/s.db", "--seed", "42", "--script", "-",
+                            "--stage", "3-4:hard", "--lang", "zh-Hant", "--sound-out", "/tmp/m.wav"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -19,6 +20,7 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o.stage->substage, 4);
     EXPECT_EQ(o.stage->difficulty, 2);
     EXPECT_EQ(o.lang, "zh-Hant");
+    EXPECT_EQ(o.sound_out, "/tmp/m.wav");
     // The largest screen the renderer draws.
     const auto largest = app::parse_options({"--headless", "--size", "4096x4096"});
     ASSERT_EQ(largest.error, "");
@@ -50,6 +52,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--stage", "11"}, "--stage"},
         {{"--lang", "fr"}, "--lang"},
         {{"--save", ""}, "--save"},
+        {{"--sound-out", "/tmp/m.wav"}, "--headless"},
+        {{"--headless", "--sound-out"}, "--sound-out"},
     };
     for (const auto& c : cases) {
         const auto r = app::parse_options(c.args);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board_test_support.h"
+#include "shell/sound_manager.h"
 
 namespace {
 
@@ -144,6 +145,24 @@ TEST_F(BoardSlide, MoveEndsAfterTheLastTravelAndSoundsTheMergeOnlyAfterAMerge) {
     // Later end-of-move tests do not repeat it.
     EXPECT_TRUE(mng->IsMoveEnd());
     EXPECT_EQ(audio.count("se_marge"), 1);
+}
+
+TEST_F(BoardSlide, SoundsFollowThePlayersEffectVolume) {
+    auto* sound = world.create("SoundManager")->add<SoundManager>();
+    for (float volume : {0.0f, 0.35f, 1.0f}) {
+        SCOPED_TRACE(volume);
+        hub->SetSeVolume(volume);
+        sound->OptChangeVolume();
+        audio.started.clear();
+        audio.volumes.clear();
+        Place({E, 2, E, 2, E, E, E, E, E, E, E, E, E, E, E, E});
+        ASSERT_TRUE(mng->MovePosition(eDIR_LIST::Up));
+        ASSERT_GT(RunMove(), 0);
+        ASSERT_EQ(audio.count("se_slide"), 1);
+        ASSERT_EQ(audio.count("se_marge"), 1);
+        for (float v : audio.volumes)
+            EXPECT_FLOAT_EQ(v, volume);
+    }
 }
 
 TEST_F(BoardSlide, MergeCompletesWhenTheSurvivorsTravelEnds) {

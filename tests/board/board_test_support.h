@@ -24,11 +24,14 @@ namespace board_test {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int E = 0;  // an empty cell in a layout
 
-// Remembers every clip a voice was started for, by its name in the shared clip library.
+// Remembers every clip a voice was started for, by its name in the shared clip library, and
+// the volume it was started at.
 class RecordingAudio : public rt::AudioDevice {
 public:
     std::vector<std::string> started;
-    Voice start(const rt::ClipRef& clip, bool, float, float, double) override {
+    std::vector<float> volumes;
+    Voice start(const rt::ClipRef& clip, bool, float volume, float, double) override {
+        volumes.push_back(volume);
         std::string name = "?";
         for (const std::string& n : rt::ClipLibrary::shared().names()) {
             if (rt::ClipLibrary::shared().is_built(n) && rt::ClipLibrary::shared().get(n) == clip) name = n;

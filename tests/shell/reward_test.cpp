@@ -145,6 +145,60 @@ TEST_F(RewardTest, GivingUpEndsInOneFailAfterTheNotice) {
     }
 }
 
+// A scene change takes the overlay or the dialogs with it; the request must still end, once, and
+// the next one work.
+TEST_F(RewardTest, ASceneChangeAtAnyStepEndsTheRequestOnceAndTheNextOneWorks) {
+    // The managers live across scenes, as in the game.
+    utils->object()->set_persistent(true);
+    sound->object()->set_persistent(true);
+    w.scenes().add("elsewhere", [](rt::World&) {});
+    enum class Step { Connecting, RetryDialog, ErrorNotice };
+    struct Case {
+        const char* name;
+        Step at;
+        StandinOutcome outcome;
+        Result expected;
+    };
+    const Case cases[] = {
+        {"while connecting", Step::Connecting, StandinOutcome::Ok, Result::SHOW},
+        {"at the retry dialog", Step::RetryDialog, StandinOutcome::ShowFail, Result::FAIL},
+        {"at the error notice", Step::ErrorNotice, StandinOutcome::ShowFail, Result::FAIL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        standin.script(AdFormat::Rewarded, c.outcome);
+        request();
+        step(1);
+        if (c.at != Step::Connecting) {
+            step(30);
+            ASSERT_NE(dialog(), nullptr);
+        }
+        if (c.at == Step::ErrorNotice) {
+            dialog()->ReqClose(eCALLBACK_TYPE::Cancel);
+            step(2);
+            ASSERT_NE(dialog(), nullptr);
+        }
+        w.scenes().load("elsewhere");
+        step(3);
+        run_to_result();
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(results, std::vector<Result>{c.expected});
+        EXPECT_FALSE(UtilsReward::IsRequestRunning(*utils));
+        step(30);
+        EXPECT_EQ(results, std::vector<Result>{c.expected});  // and no second answer later
+        expect_restored();
+
+        results.clear();
+        standin.script(AdFormat::Rewarded, StandinOutcome::Ok);
+        request();
+        run_to_result();
+        step(30);
+        EXPECT_EQ(results, std::vector<Result>{Result::SHOW});
+        expect_restored();
+    }
+}
+
 TEST_F(RewardTest, SecondRequestWhileOneRunsFailsAtOnceAndTheFirstGoesOn) {
     standin.script(AdFormat::Rewarded, StandinOutcome::Ok);
     request();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/board_sounds.h"
 #include "data/game_data_control.h"
 #include "runtime/clip_library.h"
 #include "runtime/synth.h"
@@ -354,6 +356,36 @@ TEST(SoundBank, EveryClipBuildsLazilyAndIsCleanAtItsLoopPoint) {
         } else {
             EXPECT_LT(clip->length_seconds(), music ? 60.0 : 5.0) << name;
         }
+    }
+}
+
+// Effects must be heard over the music without jumping out of it: the loudest tenth of a second of
+// every effect lies within a few dB of the music's average loudness, and the pieces of music
+// agree with each other.
+TEST(SoundBank, EffectsSitJustAboveTheMusic) {
+    rt::ClipLibrary library;
+    RegisterShellSounds(library);
+    RegisterBoardSounds(library);
+    float quietest_music = 0.0f;
+    float loudest_music = -100.0f;
+    std::vector<std::pair<std::string, float>> effects;
+    for (const std::string& name : library.names()) {
+        const rt::ClipRef clip = library.get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_LE(rt::synth::peak_of(clip->samples), kLevelPeak + 1e-6f) << name;
+        if (name.starts_with("bgm_") || name.starts_with("jingle_")) {
+            const float db = rt::synth::to_db(rt::synth::rms_of(clip->samples));
+            quietest_music = std::min(quietest_music, db);
+            loudest_music = std::max(loudest_music, db);
+        } else {
+            effects.emplace_back(name, rt::synth::to_db(rt::synth::loudest_rms(clip->samples, 0.1)));
+        }
+    }
+    ASSERT_GT(effects.size(), 40u);
+    EXPECT_LT(loudest_music - quietest_music, 1.0f);
+    for (const auto& [name, db] : effects) {
+        EXPECT_LE(db, quietest_music + 3.0f) << name;
+        EXPECT_GE(db, loudest_music - 4.0f) << name;
     }
 }
 

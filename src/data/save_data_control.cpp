@@ -84,11 +84,12 @@ int SaveDataControl::GetFailedSaveCount() {
 }
 
 bool SaveDataControl::IsSaveFailing() {
-    return save_failing_;
+    // Also a save made straight on the store (the ads consent record has its own).
+    return store_ && (save_failing_ || store_->last_fault() != rt::StoreFault::None);
 }
 
 rt::StoreFault SaveDataControl::GetSaveFault() {
-    if (!store_ || !save_failing_) return rt::StoreFault::None;
+    if (!IsSaveFailing()) return rt::StoreFault::None;
     const rt::StoreFault fault = store_->last_fault();
     return fault == rt::StoreFault::None ? rt::StoreFault::Other : fault;
 }

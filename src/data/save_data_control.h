@@ -49,7 +49,7 @@ public:
     static bool Save();
     // How many Save() calls failed since the store was set.
     static int GetFailedSaveCount();
-    // The latest Save() failed, so writes are waiting for the next one; and why the store refused.
+    // The latest save failed, so writes are waiting for the next one; and why the store refused.
     static bool IsSaveFailing();
     static rt::StoreFault GetSaveFault();
     // Removes every key, the ads consent record included.

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <bit>
@@ -53,7 +54,13 @@ StoreFault fault_of_errno(int e) {
     return StoreFault::Other;
 }
 
-StoreFault fault_of(sqlite3* db, int rc) {
+bool path_exists(const std::string& path);
+std::string parent_of(const std::string& path);
+
+// Why SQLite refused the store at path. An I/O error says little by itself (the errno SQLite keeps
+// may already be another call's), so the file system is asked: a read-only mount, a full disk, or a
+// file that may not be written.
+StoreFault fault_of(const std::string& path, sqlite3* db, int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -65,10 +72,21 @@ StoreFault fault_of(sqlite3* db, int rc) {
             return StoreFault::ReadOnly;
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-            return fault_of_errno(db ? sqlite3_system_errno(db) : 0);
+            break;
         default:
             return StoreFault::Other;
     }
+    const std::string dir = parent_of(path);
+    struct statvfs fs;
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return StoreFault::ReadOnly;
+        if (fs.f_bavail == 0 || fs.f_favail == 0) return StoreFault::Full;
+    }
+    for (const char* suffix : {"", "-wal"}) {
+        const std::string file = path + suffix;
+        if (path_exists(file) && ::access(file.c_str(), W_OK) != 0) return StoreFault::ReadOnly;
+    }
+    return fault_of_errno(db ? sqlite3_system_errno(db) : 0);
 }
 
 PrefsOpenReport::Problem problem_of(StoreFault fault) {
@@ -288,7 +306,7 @@ Attempt open_and_inspect(const std::string& path, const char* vfs) {
         return a;
     };
     auto from_rc = [&](int code, const std::string& what) {
-        if (!shows_corruption(code)) a.fault = fault_of(a.db, code);
+        if (!shows_corruption(code)) a.fault = fault_of(path, a.db, code);
         return finish(shows_corruption(code) ? Verdict::Broken : Verdict::Failed, what + ": " + db_error(a.db, code));
     };
     if (rc != SQLITE_OK) return from_rc(rc, "cannot open it");
@@ -406,7 +424,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpe
         store->lock_fd_ = -1;  // still the keeper's
         int rc = sqlite3_extended_errcode(a.db);
         a.verdict = shows_corruption(rc) ? Verdict::Broken : Verdict::Failed;
-        a.fault = fault_of(a.db, rc);
+        a.fault = fault_of(path, a.db, rc);
         a.why = "cannot read its rows: " + db_error(a.db, rc);
         a.db = nullptr;
         return std::unique_ptr<SqlitePrefs>();
@@ -615,7 +633,7 @@ bool SqlitePrefs::save() {
     if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         last_error_ = db_error(db_, rc);
-        last_fault_ = fault_of(db_, rc);
+        last_fault_ = fault_of(path_, db_, rc);
         if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
         std::cerr << "quillory: saving " << path_ << " failed: " << last_error_ << "\n";
         return false;

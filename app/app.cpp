@@ -11,45 +11,19 @@
 
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/save_notices.h"
 #include "app/sound_recorder.h"
 #include "data/save_data_control.h"
-#include "platform/paths.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sqlite_prefs.h"
 #include "runtime/world.h"
 
 namespace app {
 
 namespace {
-
-// Opens the save store; a store that cannot be used leaves the game on an
-// in-memory store, and the player is told.
-std::unique_ptr<rt::PreferenceStore> open_store(const Options& o, StoreStatus& status) {
-    const std::string path = o.save_path.empty() ? rt::default_save_path() : o.save_path;
-    rt::PrefsOpenReport report;
-    auto store = rt::SqlitePrefs::open(path, report);
-    status.path = path;
-    if (report.moved_aside) {
-        status.notice = "Your save file could not be read. It was kept as " + report.moved_to +
-                        " and a new one was started.";
-    }
-    if (!store) {
-        status.usable = false;
-        status.notice = "The save file " + path + " cannot be opened (" + report.message +
-                        "). Progress in this session will not be kept.";
-        std::cerr << "quillory: " << status.notice << "\n";
-        auto memory = std::make_unique<rt::MemoryPrefs>();
-        SaveDataControl::SetStore(memory.get(), SaveDataControl::eSTORE_STATE::Unusable);
-        return memory;
-    }
-    SaveDataControl::SetStore(store.get(), report.moved_aside ? SaveDataControl::eSTORE_STATE::Recovered
-                                                              : SaveDataControl::eSTORE_STATE::Ready);
-    return store;
-}
 
 void map_keys(rt::Input& input) {
     // Each arrow swipes toward the wall 45 degrees counter-clockwise of it; the
@@ -98,7 +72,7 @@ int run(const Options& o) {
     // device and the window until the world's last on_destroy. Declared first,
     // they are destroyed last.
     StoreStatus store_status;
-    std::unique_ptr<rt::PreferenceStore> store = open_store(o, store_status);
+    std::unique_ptr<rt::PreferenceStore> store = OpenSaveStore(o, store_status);
     rt::SdlTextMetrics metrics;
     std::unique_ptr<rt::SdlAudioDevice> audio;
     std::unique_ptr<SoundRecorder> recorder;
@@ -196,6 +170,7 @@ int run(const Options& o) {
     world.prefs().save();
     driver.reset();
     world_owner.reset();
+    CloseSaveStore(*store, store_status);
     // The store goes with this function; nothing may reach it afterwards.
     SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
     if (recorder && !recorder->finish()) {

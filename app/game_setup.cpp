@@ -17,43 +17,6 @@
 
 namespace app {
 
-namespace {
-
-// A strip across the top of the screen that tells the player about trouble with
-// the save file, for ten seconds.
-class SystemNotice : public rt::Component {
-public:
-    float time_left = 10.0f;
-    void on_step(float dt) override {
-        time_left -= dt;
-        if (time_left <= 0.0f) object()->destroy();
-    }
-};
-
-void show_system_notice(rt::World& world, const std::string& text) {
-    rt::Object* root = world.create("SystemNotice");
-    root->set_persistent(true);
-    auto* canvas = root->add<rt::Canvas>();
-    canvas->sorting_order = 32000;
-    root->add<SystemNotice>();
-    rt::Object* strip = root->create_child("Strip");
-    strip->set_local_position({0, 780, 0});
-    auto* bg = strip->add<rt::UiImage>();
-    bg->color = rt::Color(0.2f, 0.1f, 0.15f, 0.9f);
-    bg->raycast_target = false;
-    bg->rect()->size = {828, 200};
-    rt::Object* label = strip->create_child("Text");
-    auto* t = label->add<rt::UiText>();
-    t->set_text(text);
-    t->font_px = 30;
-    t->wrap = true;
-    t->color = rt::Color::white();
-    t->raycast_target = false;
-    t->rect()->size = {780, 190};
-}
-
-}  // namespace
-
 void setup_game(rt::World& world, const GameSetup& setup) {
     if (setup.options.seed) UtilsControl::SetSeed(*setup.options.seed);
     // The language is chosen once, when the text manager comes to life.
@@ -75,7 +38,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     // on Normal, or the one given with --stage.
     const StageChoice choice = setup.options.stage.value_or(StageChoice{});
     LaunchStage(world, choice.stage, choice.substage, choice.difficulty);
-    if (!setup.store.notice.empty()) show_system_notice(world, setup.store.notice);
+    InstallSaveNotices(world, setup.store);
 }
 
 void add_game_commands(rt::World& world, AutomationDriver& driver) {

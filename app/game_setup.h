@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/save_notices.h"
 
 namespace rt {
 class World;
@@ -13,12 +14,6 @@ class World;
 namespace app {
 
 class AutomationDriver;
-
-struct StoreStatus {
-    std::string path;
-    bool usable = true;   // false: running on an in-memory store
-    std::string notice;   // what the player must be told, if anything
-};
 
 struct GameSetup {
     const Options& options;

@@ -115,8 +115,8 @@ int* scr_GameDataControl::SkillStock(int type) {
 void scr_GameDataControl::StartUpDataSet() {
     m_UserSaveData = UserSaveDataI{};
     StartUpPlayDataSet();
-    m_UserSaveData.m_OptionSaveData.m_BGMVolume = 0.8f;
-    m_UserSaveData.m_OptionSaveData.m_SEVolume = 0.8f;
+    m_UserSaveData.m_OptionSaveData.m_BGMVolume = kFirstRunVolume;
+    m_UserSaveData.m_OptionSaveData.m_SEVolume = kFirstRunVolume;
     m_UserSaveData.m_DailySaveData.m_HowQuestType = -1;
     for (StageSaveData& stage : m_UserSaveData.m_StageSaveData)
         stage.m_LastStageDif = ToInt(eDIFFICULT_LEVEL::Normal);

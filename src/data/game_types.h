@@ -24,6 +24,9 @@ inline constexpr int kCoinPointMax = 9999999;
 inline constexpr int kScoreMax = 9999999;
 inline constexpr int kSkillHaveMax = 99999;
 
+// The music and effect volumes of a first run.
+inline constexpr float kFirstRunVolume = 0.8f;
+
 // The refill and advent boards keep panels up to this level; higher ones are stored as empty squares.
 inline constexpr int kRefileObjTypeMax = 10;
 

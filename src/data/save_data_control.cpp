@@ -1,15 +1,15 @@
 #include "data/save_data_control.h"
 
-#include "runtime/prefs.h"
-
 rt::PreferenceStore* SaveDataControl::store_ = nullptr;
 SaveDataControl::eSTORE_STATE SaveDataControl::state_ = SaveDataControl::eSTORE_STATE::None;
 int SaveDataControl::failed_saves_ = 0;
+bool SaveDataControl::save_failing_ = false;
 
 void SaveDataControl::SetStore(rt::PreferenceStore* store, eSTORE_STATE state) {
     store_ = store;
     state_ = store ? state : eSTORE_STATE::None;
     failed_saves_ = 0;
+    save_failing_ = false;
 }
 
 rt::PreferenceStore* SaveDataControl::GetStore() {
@@ -68,15 +68,30 @@ std::string SaveDataControl::GetString(const std::string& key, const std::string
     return store_ ? store_->get_string(key, defaultValue) : defaultValue;
 }
 
+bool SaveDataControl::HasKey(const std::string& key) {
+    return store_ && store_->has_key(key);
+}
+
 bool SaveDataControl::Save() {
     if (!store_) return false;
-    if (store_->save()) return true;
-    ++failed_saves_;
-    return false;
+    save_failing_ = !store_->save();
+    if (save_failing_) ++failed_saves_;
+    return !save_failing_;
 }
 
 int SaveDataControl::GetFailedSaveCount() {
     return failed_saves_;
+}
+
+bool SaveDataControl::IsSaveFailing() {
+    // Also a save made straight on the store (the ads consent record has its own).
+    return store_ && (save_failing_ || store_->last_fault() != rt::StoreFault::None);
+}
+
+rt::StoreFault SaveDataControl::GetSaveFault() {
+    if (!IsSaveFailing()) return rt::StoreFault::None;
+    const rt::StoreFault fault = store_->last_fault();
+    return fault == rt::StoreFault::None ? rt::StoreFault::Other : fault;
 }
 
 void SaveDataControl::DeleteAll() {

@@ -18,9 +18,7 @@
 
 #include <string>
 
-namespace rt {
-class PreferenceStore;
-}
+#include "runtime/prefs.h"
 
 class SaveDataControl {
 public:
@@ -43,12 +41,17 @@ public:
     static float GetFloat(const std::string& key, float defaultValue);
     static std::string GetString(const std::string& key);
     static std::string GetString(const std::string& key, const std::string& defaultValue);
+    // The key holds a value (of any kind).
+    static bool HasKey(const std::string& key);
 
     // Makes every write since the last Save() durable at once. False when the store refused (the
     // writes stay pending and the next Save() tries again) or when there is no store.
     static bool Save();
-    // How many Save() calls failed since the store was set; the root may warn the player.
+    // How many Save() calls failed since the store was set.
     static int GetFailedSaveCount();
+    // The latest save failed, so writes are waiting for the next one; and why the store refused.
+    static bool IsSaveFailing();
+    static rt::StoreFault GetSaveFault();
     // Removes every key, the ads consent record included.
     static void DeleteAll();
 
@@ -56,4 +59,5 @@ private:
     static rt::PreferenceStore* store_;
     static eSTORE_STATE state_;
     static int failed_saves_;
+    static bool save_failing_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "data/save_data_control.h"
 
@@ -96,8 +97,11 @@ LoadRule Level() {
     return Enum(ToInt(ePANEL_LEVEL::nMax));
 }
 
+// A volume that is stored but unreadable (another kind) would silence the game: it reads as the
+// first-run volume instead. An absent one reads as 0, as it always has.
 LoadRule Volume() {
     LoadRule r;
+    r.fbad = kFirstRunVolume;
     r.flo = 0.0f;
     r.fhi = 1.0f;
     return r;
@@ -370,8 +374,9 @@ int ReadInt(const std::string& key, const LoadRule& rule) {
 }
 
 float ReadFloat(const std::string& key, const LoadRule& rule) {
-    const float value = SaveDataControl::GetFloat(key, rule.fdef);
-    if (std::isnan(value)) return rule.fdef;
+    if (!SaveDataControl::HasKey(key)) return rule.fdef;
+    const float value = SaveDataControl::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    if (std::isnan(value)) return rule.fbad;
     return std::clamp(value, rule.flo, rule.fhi);
 }
 

@@ -53,7 +53,8 @@ struct LoadRule {
     int hi = INT_MAX;
     OutOfRange mode = OutOfRange::Keep;
     int fallback = 0;   // what an out-of-range integer reads as in Fallback mode
-    float fdef = 0.0f;  // float read when absent, another kind, or not a number
+    float fdef = 0.0f;  // float read when absent
+    float fbad = 0.0f;  // float read when the key holds another kind or not a number
     float flo = -FLT_MAX;
     float fhi = FLT_MAX;
     std::string sdef;  // string read when absent or another kind

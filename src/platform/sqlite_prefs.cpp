@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <bit>
@@ -22,25 +24,120 @@ namespace rt {
 
 namespace {
 
-// How long a save or the open waits for another connection (the sqlite3 tool, say) to release the file.
-constexpr int busy_timeout_ms = 500;
+// How long the open waits for another connection (the sqlite3 tool, say) to release the file. A save
+// during play never waits (see set_lock_wait).
+constexpr int open_lock_wait_ms = 500;
 
 const char* const companion_suffixes[] = {"-wal", "-shm", "-journal"};
 
-// What inspecting a file found: a usable store, a file that is not one (moved aside), or a failure that
-// says nothing about the file itself (locked, unreadable folder, out of memory), which leaves it alone.
-enum class Verdict { Good, Broken, Failed };
+// What inspecting a file found: a usable store; the game's own store damaged, or a file that is not a
+// database at all (moved aside); another program's database (left as it is); or a failure that says
+// nothing about the file itself (locked, unreadable folder, out of memory), which leaves it alone too.
+enum class Verdict { Good, Broken, Foreign, Failed };
 
 struct Attempt {
     Verdict verdict = Verdict::Failed;
     sqlite3* db = nullptr;
     bool created = false;
+    StoreFault fault = StoreFault::Other;  // why, when Failed
     std::string why;
 };
 
 bool shows_corruption(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+StoreFault fault_of_errno(int e) {
+    if (e == ENOSPC || e == EDQUOT) return StoreFault::Full;
+    if (e == EROFS || e == EACCES || e == EPERM) return StoreFault::ReadOnly;
+    return StoreFault::Other;
+}
+
+bool path_exists(const std::string& path);
+std::string parent_of(const std::string& path);
+
+// Why SQLite refused the store at path. An I/O error says little by itself (the errno SQLite keeps
+// may already be another call's), so the file system is asked: a read-only mount, a full disk, or a
+// file that may not be written.
+StoreFault fault_of(const std::string& path, sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreFault::Busy;
+        case SQLITE_FULL:
+            return StoreFault::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return StoreFault::ReadOnly;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            break;
+        default:
+            return StoreFault::Other;
+    }
+    const std::string dir = parent_of(path);
+    struct statvfs fs;
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return StoreFault::ReadOnly;
+        if (fs.f_bavail == 0 || fs.f_favail == 0) return StoreFault::Full;
+    }
+    for (const char* suffix : {"", "-wal"}) {
+        const std::string file = path + suffix;
+        if (path_exists(file) && ::access(file.c_str(), W_OK) != 0) return StoreFault::ReadOnly;
+    }
+    return fault_of_errno(db ? sqlite3_system_errno(db) : 0);
+}
+
+PrefsOpenReport::Problem problem_of(StoreFault fault) {
+    switch (fault) {
+        case StoreFault::Busy:
+            return PrefsOpenReport::Problem::Busy;
+        case StoreFault::Full:
+            return PrefsOpenReport::Problem::Full;
+        case StoreFault::ReadOnly:
+            return PrefsOpenReport::Problem::ReadOnly;
+        case StoreFault::None:
+        case StoreFault::Other:
+            break;
+    }
+    return PrefsOpenReport::Problem::Failed;
+}
+
+std::string lock_path_of(const std::string& path) {
+    return path + ".lock";
+}
+
+// Locks "<path>.lock" (creating it) for this process. Returns the descriptor that holds the lock, or -1
+// with err set: EWOULDBLOCK when another process holds it. A holder removes the file when it lets go, so
+// a file that was replaced between opening and locking it is opened again.
+int take_lock(const std::string& lock_path, int& err) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            err = errno;
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            err = errno == EAGAIN ? EWOULDBLOCK : errno;
+            ::close(fd);
+            return -1;
+        }
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::stat(lock_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    err = EAGAIN;
+    return -1;
+}
+
+void release_lock(const std::string& lock_path, int fd) {
+    if (fd < 0) return;
+    // Removed while still held, so that whoever opens it next finds either no file or a new one.
+    ::unlink(lock_path.c_str());
+    ::close(fd);
 }
 
 std::string db_error(sqlite3* db, int rc) {
@@ -93,7 +190,8 @@ std::string move_aside(const std::string& path, std::string& error) {
     for (int n = 1; n < 1000; ++n) {
         std::string target = n == 1 ? base : base + "-" + std::to_string(n);
         bool taken = path_exists(target);
-        for (const char* suffix : companion_suffixes) taken = taken || path_exists(target + suffix);
+        for (const char* suffix : companion_suffixes)
+            taken = taken || path_exists(target + suffix);
         if (taken) continue;
         if (rename_no_replace(path, target) != 0) {
             if (errno == EEXIST) continue;
@@ -133,7 +231,8 @@ int query_column(sqlite3* db, const char* sql, std::vector<std::string>& out) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -163,11 +262,32 @@ int check_table_shape(sqlite3* db, std::string& why) {
     return SQLITE_OK;
 }
 
+// Reads one integer pragma; false when it cannot be read.
+bool pragma_int(sqlite3* db, const char* sql, sqlite3_int64& out, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return false;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return false;
+    rc = SQLITE_OK;
+    return true;
+}
+
 // Opens path (creating it when absent) and checks that it is a healthy store, creating the prefs table
 // in an empty database. On Good the connection is returned ready for use (WAL, synchronous=FULL).
-Attempt open_and_inspect(const std::string& path) {
+// Whose file it is gets decided from its schema before anything is written, so that another program's
+// database is only ever read.
+Attempt open_and_inspect(const std::string& path, const char* vfs) {
     Attempt a;
-    int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        a.why = "it is not a regular file";
+        return a;
+    }
+    const bool had_companion[] = {path_exists(path + "-wal"), path_exists(path + "-shm")};
+    int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     auto finish = [&](Verdict v, std::string why) {
         a.verdict = v;
         a.why = std::move(why);
@@ -175,45 +295,66 @@ Attempt open_and_inspect(const std::string& path) {
             sqlite3_close(a.db);
             a.db = nullptr;
         }
+        // Reading a database in WAL mode makes its -wal and -shm; those are not left behind another
+        // program's file.
+        if (v == Verdict::Foreign) {
+            std::error_code ec;
+            if (!had_companion[0] && std::filesystem::file_size(path + "-wal", ec) == 0 && !ec)
+                ::unlink((path + "-wal").c_str());
+            if (!had_companion[1]) ::unlink((path + "-shm").c_str());
+        }
         return a;
     };
     auto from_rc = [&](int code, const std::string& what) {
+        if (!shows_corruption(code)) a.fault = fault_of(path, a.db, code);
         return finish(shows_corruption(code) ? Verdict::Broken : Verdict::Failed, what + ": " + db_error(a.db, code));
     };
     if (rc != SQLITE_OK) return from_rc(rc, "cannot open it");
     // SQLite quietly falls back to read-only for a file it may not write; every save would then fail.
-    if (sqlite3_db_readonly(a.db, "main") == 1) return finish(Verdict::Failed, "it is read-only");
+    if (sqlite3_db_readonly(a.db, "main") == 1) {
+        a.fault = StoreFault::ReadOnly;
+        return finish(Verdict::Failed, "it is read-only");
+    }
     sqlite3_extended_result_codes(a.db, 1);
-    // Closing a broken file must not checkpoint its WAL into it: the file is kept as it was found.
+    // Closing a file that is not kept must not checkpoint its WAL into it: it stays as it was found.
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(a.db, busy_timeout_ms);
+    sqlite3_busy_timeout(a.db, open_lock_wait_ms);
 
-    std::vector<std::string> problems;
-    rc = query_column(a.db, "PRAGMA integrity_check", problems);
-    if (rc != SQLITE_OK) return from_rc(rc, "the integrity check failed");
-    if (problems.size() != 1 || problems[0] != "ok")
-        return finish(Verdict::Broken, "the integrity check failed: " + (problems.empty() ? "?" : problems[0]));
-
-    std::vector<std::string> prefs_type, others;
+    std::vector<std::string> prefs_type, objects;
     rc = query_column(a.db,
                       "SELECT type FROM sqlite_master "
                       "WHERE name = 'prefs' COLLATE NOCASE AND type IN ('table', 'view')",
                       prefs_type);
-    if (rc == SQLITE_OK) rc = query_column(a.db, "SELECT name FROM sqlite_master WHERE type = 'table'", others);
+    if (rc == SQLITE_OK) rc = query_column(a.db, "SELECT name FROM sqlite_master", objects);
     if (rc != SQLITE_OK) return from_rc(rc, "cannot read its schema");
-    bool need_table = prefs_type.empty();
-    if (need_table && !others.empty()) return finish(Verdict::Broken, "it is a database without a prefs table");
-    if (!need_table) {
+    const bool need_table = prefs_type.empty();
+    if (need_table && !objects.empty()) return finish(Verdict::Foreign, "it is a database without a prefs table");
+    if (need_table) {
+        // No tables at all, but marked by the program that made it.
+        sqlite3_int64 app_id = 0, user_version = 0;
+        if (!pragma_int(a.db, "PRAGMA application_id", app_id, rc) ||
+            !pragma_int(a.db, "PRAGMA user_version", user_version, rc))
+            return from_rc(rc, "cannot read its header");
+        if (app_id != 0 || user_version != 0)
+            return finish(Verdict::Foreign, "it is an empty database marked by another program");
+    } else {
         if (prefs_type[0] != "table")
-            return finish(Verdict::Broken, "its prefs is a " + prefs_type[0] + ", not a table");
+            return finish(Verdict::Foreign, "its prefs is a " + prefs_type[0] + ", not a table");
         std::string why;
         rc = check_table_shape(a.db, why);
-        // A prefs table whose definition cannot even be read (unknown module, ...) is not ours either.
-        if (rc != SQLITE_OK && ((rc & 0xff) == SQLITE_ERROR || shows_corruption(rc)))
-            return finish(Verdict::Broken, "cannot read its prefs table: " + db_error(a.db, rc));
+        if (shows_corruption(rc)) return from_rc(rc, "cannot read its prefs table");
+        // A prefs table whose definition cannot even be read (unknown module, ...) is not ours.
+        if ((rc & 0xff) == SQLITE_ERROR)
+            return finish(Verdict::Foreign, "cannot read its prefs table: " + db_error(a.db, rc));
         if (rc != SQLITE_OK) return from_rc(rc, "cannot read its prefs table");
-        if (!why.empty()) return finish(Verdict::Broken, why);
+        if (!why.empty()) return finish(Verdict::Foreign, why);
     }
+
+    std::vector<std::string> problems;
+    rc = query_column(a.db, "PRAGMA integrity_check", problems);
+    if (rc != SQLITE_OK) return from_rc(rc, "the integrity check could not run");
+    if (problems.size() != 1 || problems[0] != "ok")
+        return finish(Verdict::Broken, "the integrity check failed: " + (problems.empty() ? "?" : problems[0]));
 
     std::vector<std::string> mode;
     rc = query_column(a.db, "PRAGMA journal_mode=WAL", mode);
@@ -234,34 +375,62 @@ Attempt open_and_inspect(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpenReport& report) {
+std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpenReport& report, const char* vfs) {
+    using Problem = PrefsOpenReport::Problem;
     report = PrefsOpenReport{};
+    auto refuse = [&report](Problem problem, std::string message) {
+        report.problem = problem;
+        report.message = std::move(message);
+        std::cerr << "quillory: " << report.message << "\n";
+        return std::unique_ptr<SqlitePrefs>();
+    };
+
     std::string parent = parent_of(path);
     if (!parent.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec) {
-            report.message = "Cannot create the save folder " + parent + ": " + ec.message();
-            std::cerr << "quillory: " << report.message << "\n";
-            return nullptr;
-        }
+        if (ec)
+            return refuse(problem_of(fault_of_errno(ec.value())),
+                          "Cannot create the save folder " + parent + ": " + ec.message());
     }
 
+    // Taken before the file is even read: a second copy of the game must not judge, move or write a file
+    // that the first one has open.
+    const std::string lock_path = lock_path_of(path);
+    int lock_error = 0;
+    int lock_fd = take_lock(lock_path, lock_error);
+    if (lock_fd < 0 && lock_error == EWOULDBLOCK)
+        return refuse(Problem::InUse, "The save file " + path + " is open in another copy of the game (" + lock_path +
+                                          " is locked); this copy does not use it.");
+    if (lock_fd < 0)
+        std::cerr << "quillory: cannot lock " << lock_path << " (" << std::strerror(lock_error)
+                  << "); a second copy of the game would not be kept off this save\n";
+    struct LockKeeper {
+        const std::string& path;
+        int fd;
+        ~LockKeeper() { release_lock(path, fd); }
+    } keeper{lock_path, lock_fd};
+
     // Wraps a healthy connection in a store and loads its rows; on failure a says why.
-    auto adopt = [&path](Attempt& a) {
-        std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(a.db, path));
+    auto adopt = [&path, &keeper](Attempt& a) {
+        std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(a.db, path, keeper.fd));
         if (store->prepare_statements() && store->load()) {
             sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            // From now on nothing waits for a lock: a save that finds the file busy fails at once.
+            sqlite3_busy_timeout(a.db, 0);
+            keeper.fd = -1;
             return store;
         }
+        store->lock_fd_ = -1;  // still the keeper's
         int rc = sqlite3_extended_errcode(a.db);
         a.verdict = shows_corruption(rc) ? Verdict::Broken : Verdict::Failed;
+        a.fault = fault_of(path, a.db, rc);
         a.why = "cannot read its rows: " + db_error(a.db, rc);
         a.db = nullptr;
         return std::unique_ptr<SqlitePrefs>();
     };
 
-    Attempt a = open_and_inspect(path);
+    Attempt a = open_and_inspect(path, vfs);
     std::unique_ptr<SqlitePrefs> store;
     if (a.verdict == Verdict::Good) {
         // Corruption can also surface only while reading the rows.
@@ -271,31 +440,30 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpe
     if (a.verdict == Verdict::Broken) {
         std::string error;
         std::string moved_to = move_aside(path, error);
-        if (moved_to.empty()) {
-            report.message = "The save file " + path + " is unreadable (" + a.why + ") and " + error;
-            std::cerr << "quillory: " << report.message << "\n";
-            return nullptr;
-        }
+        if (moved_to.empty())
+            return refuse(Problem::Failed, "The save file " + path + " is unreadable (" + a.why + ") and " + error);
         report.moved_aside = true;
         report.moved_to = moved_to;
         report.message = "The save file " + path + " was unreadable (" + a.why + "); it was kept as " + moved_to +
                          " and a new save was started.";
         std::cerr << "quillory: " << report.message << "\n";
 
-        a = open_and_inspect(path);
+        a = open_and_inspect(path, vfs);
         if (a.verdict == Verdict::Good) {
             store = adopt(a);
             if (!store) a.verdict = Verdict::Failed;
         }
         if (a.verdict != Verdict::Good) {
+            report.moved_aside = false;
             report.message += " Creating the new save failed: " + a.why;
-            std::cerr << "quillory: creating the new save " << path << " failed: " << a.why << "\n";
-            return nullptr;
+            return refuse(problem_of(a.fault), report.message);
         }
+        report.problem = Problem::MovedAside;
+    } else if (a.verdict == Verdict::Foreign) {
+        return refuse(Problem::Foreign,
+                      "The save file " + path + " is not this game's (" + a.why + "); it was left as it is.");
     } else if (a.verdict == Verdict::Failed) {
-        report.message = "Cannot open the save file " + path + ": " + a.why;
-        std::cerr << "quillory: " << report.message << "\n";
-        return nullptr;
+        return refuse(problem_of(a.fault), "Cannot open the save file " + path + ": " + a.why);
     }
 
     report.ok = true;
@@ -307,22 +475,29 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpe
     return store;
 }
 
-SqlitePrefs::SqlitePrefs(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+SqlitePrefs::SqlitePrefs(sqlite3* db, std::string path, int lock_fd)
+    : db_(db), path_(std::move(path)), lock_fd_(lock_fd) {}
 
 SqlitePrefs::~SqlitePrefs() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     sqlite3_finalize(erase_all_);
     sqlite3_close(db_);
+    release_lock(lock_path_of(path_), lock_fd_);
+}
+
+void SqlitePrefs::set_lock_wait(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds > 0 ? milliseconds : 0);
 }
 
 bool SqlitePrefs::prepare_statements() {
     auto prep = [&](const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
     };
-    return prep("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                &upsert_) &&
+    return prep(
+               "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               &upsert_) &&
            prep("DELETE FROM prefs WHERE key = ?1", &erase_) && prep("DELETE FROM prefs", &erase_all_);
 }
 
@@ -383,7 +558,8 @@ PrefKind SqlitePrefs::kind_of(const std::string& key) const {
 std::vector<std::string> SqlitePrefs::keys() const {
     std::vector<std::string> out;
     out.reserve(values_.size());
-    for (const auto& [k, v] : values_) out.push_back(k);
+    for (const auto& [k, v] : values_)
+        out.push_back(k);
     return out;
 }
 
@@ -446,6 +622,7 @@ bool SqlitePrefs::write_pending() {
 bool SqlitePrefs::save() {
     if (!has_pending_changes()) {
         last_error_.clear();
+        last_fault_ = StoreFault::None;
         return true;
     }
     int rc = exec(db_, "BEGIN IMMEDIATE");
@@ -456,6 +633,7 @@ bool SqlitePrefs::save() {
     if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         last_error_ = db_error(db_, rc);
+        last_fault_ = fault_of(path_, db_, rc);
         if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
         std::cerr << "quillory: saving " << path_ << " failed: " << last_error_ << "\n";
         return false;
@@ -463,6 +641,7 @@ bool SqlitePrefs::save() {
     pending_.clear();
     clear_pending_ = false;
     last_error_.clear();
+    last_fault_ = StoreFault::None;
     return true;
 }
 

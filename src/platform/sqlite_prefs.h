@@ -9,6 +9,23 @@
 // save() that returned true. Setting a key to the value it already holds queues nothing, so saving a
 // whole record again writes only the fields that changed.
 //
+// One process at a time: while a store is open, "<path>.lock" beside the file is held with flock(), and
+// a second open of the same path (a second copy of the game) is refused before the file is even read.
+// The lock file is removed again when the store closes.
+//
+// save() never waits for a lock: when another program holds the file it fails at once with
+// StoreFault::Busy and keeps every change queued for the next save(). The wait before giving up can be
+// raised for a last save at exit (set_lock_wait).
+//
+// What open() does with the file it finds:
+//   - none, an empty file, or an empty database: a new store;
+//   - the game's own store (a prefs table with the columns above): opened, after an integrity check;
+//   - the game's own store that fails the integrity check, or a file that is not a database at all:
+//     renamed aside (see open()) and a new store started;
+//   - a database of another program (its tables are readable and none is a prefs table of that shape):
+//     left exactly as it is, and no store is returned;
+//   - a file that is locked, read-only, or cannot be read for another reason: left alone, no store.
+//
 // Rows the game did not write itself are handled this way when loading:
 //   - a key that is not TEXT, a kind outside 0..2, or a value whose SQLite type does not match its
 //     kind (TEXT under kind 0, INTEGER under kind 1, ...) is ignored: the key reads as absent, and
@@ -34,22 +51,37 @@ struct sqlite3_stmt;
 namespace rt {
 
 struct PrefsOpenReport {
+    // What kept open() from a clean start, in the terms the player is told.
+    enum class Problem {
+        None,
+        MovedAside,  // an unreadable file was renamed to moved_to; the store returned is new
+        InUse,       // another process has this store open
+        Foreign,     // the file is another program's database; it was left as it is
+        Busy,        // another program holds the file locked
+        ReadOnly,    // the file or its folder cannot be written
+        Full,        // no space left on the disk
+        Failed,      // anything else
+    };
+
     bool ok = false;           // a store was returned
     bool created = false;      // the store is new and empty (first run, or after moving a broken file aside)
     bool moved_aside = false;  // an unreadable file was found and renamed to moved_to
     std::string moved_to;
-    std::string message;       // what went wrong, for the log and the player; empty on a clean open
+    Problem problem = Problem::None;
+    std::string message;  // what went wrong in technical terms, for the error output; empty on a clean open
 };
 
 class SqlitePrefs : public PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    // Opens or creates the store at path (creating its folder). A file that is not a usable store is
-    // never deleted: it is renamed next to the original as "<path>.broken-YYYYMMDD-HHMMSS" (with its
-    // -wal/-shm/-journal companions) and a new empty store is created. Returns nullptr with
-    // report.ok == false when no store could be opened or created at all.
-    static std::unique_ptr<SqlitePrefs> open(const std::string& path, PrefsOpenReport& report);
+    // Opens or creates the store at path (creating its folder). A damaged store or a file that is not a
+    // database is never deleted: it is renamed next to the original as "<path>.broken-YYYYMMDD-HHMMSS"
+    // (with its -wal/-shm/-journal companions) and a new empty store is created. Returns nullptr with
+    // report.ok == false when no store could be opened or created at all. vfs names the SQLite VFS to
+    // use (nullptr: the default one).
+    static std::unique_ptr<SqlitePrefs> open(const std::string& path, PrefsOpenReport& report,
+                                             const char* vfs = nullptr);
 
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
@@ -68,15 +100,20 @@ public:
     bool save() override;
     std::vector<std::string> keys() const override;
 
+    bool has_pending_changes() const override { return clear_pending_ || !pending_.empty(); }
+    StoreFault last_fault() const override { return last_fault_; }
+
     const std::string& path() const { return path_; }
-    bool has_pending_changes() const { return clear_pending_ || !pending_.empty(); }
+    // How long save() waits for another program to release the file before it fails: 0 (do not wait)
+    // unless raised here.
+    void set_lock_wait(int milliseconds);
     // Rows found at open that read as absent (see the list above).
     int ignored_rows() const { return ignored_rows_; }
     // The SQLite error of the last failed save(), empty after a successful one.
     const std::string& last_error() const { return last_error_; }
 
 private:
-    SqlitePrefs(sqlite3* db, std::string path);
+    SqlitePrefs(sqlite3* db, std::string path, int lock_fd);
 
     void set(const std::string& key, Value value);
     bool prepare_statements();
@@ -85,6 +122,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    int lock_fd_ = -1;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* erase_all_ = nullptr;
@@ -97,6 +135,7 @@ private:
 
     int ignored_rows_ = 0;
     std::string last_error_;
+    StoreFault last_fault_ = StoreFault::None;
 };
 
 }  // namespace rt

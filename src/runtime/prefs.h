@@ -12,6 +12,15 @@ namespace rt {
 
 enum class PrefKind { None = -1, Int = 0, Float = 1, String = 2 };
 
+// Why the latest save() failed, in the terms the player is told.
+enum class StoreFault {
+    None,      // the latest save() succeeded (or none failed yet)
+    Busy,      // another program holds the file locked
+    Full,      // no space left on the disk
+    ReadOnly,  // the file or its folder cannot be written
+    Other,
+};
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -32,6 +41,10 @@ public:
     virtual bool save() = 0;
     // Every key present, in key order (tests and tools).
     virtual std::vector<std::string> keys() const = 0;
+    // Changes that a save() has yet to make durable.
+    virtual bool has_pending_changes() const { return false; }
+    // Why the latest save() failed; None once a save() has succeeded.
+    virtual StoreFault last_fault() const { return StoreFault::None; }
 };
 
 class MemoryPrefs : public PreferenceStore {

@@ -251,6 +251,14 @@ TextData_SCT::ID TextData_SCT::Offset(ID base, int offset) {
     return IdFromValue(static_cast<int>(base) + offset);
 }
 
+std::string_view TextData_SCT::HeaderLine() {
+    return kHeader;
+}
+
+bool TextData_SCT::DecodeCell(std::string_view field, Cell& out, std::string& why) {
+    return decode_cell(field, out, why);
+}
+
 std::string_view TextData_SCT::LanguageCode(LANGUAGE lang) {
     const int i = static_cast<int>(lang);
     return (i >= 0 && i < kLanguageCount) ? kLanguageCodes[i] : std::string_view();

@@ -128,4 +128,9 @@ public:
 
     // Column headers of the data file: ja, en, es, ko, zh-Hans, zh-Hant.
     static std::string_view LanguageCode(LANGUAGE lang);
+    // The header line of the data file.
+    static std::string_view HeaderLine();
+    // Decodes one cell of the data file (empty: absent, \e: present and empty, \n \t \\ escapes);
+    // false with why on an escape it does not know. Other tables in the same format use it too.
+    static bool DecodeCell(std::string_view field, Cell& out, std::string& why);
 };

@@ -317,7 +317,8 @@ void scr_02_00_FieldBaseControl::SetCTSkillCountDown(eSKILL_TYPE type, int num) 
     if (!hub) return;
     const PlayKey play = CurrentPlay();
     const int now = hub->GetSkillCTCount(play.s, play.u, play.d, ToInt(type));
-    hub->SetSkillCTCount(play.s, play.u, play.d, now - num, ToInt(type));
+    // A cooldown that has run out stays at 0; it never counts on below.
+    hub->SetSkillCTCount(play.s, play.u, play.d, std::max(0, now - num), ToInt(type));
 }
 
 // ---- menu and skills ------------------------------------------------------------------------------

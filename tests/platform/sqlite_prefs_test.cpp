@@ -1,14 +1,15 @@
 #include "platform/sqlite_prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -18,11 +19,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/faulty_vfs.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -174,7 +177,8 @@ TEST_F(SqlitePrefsTest, SettingTheValueAKeyHoldsIsNoChange) {
 TEST_F(SqlitePrefsTest, DeleteKeyAndDeleteAll) {
     {
         auto store = open_ok();
-        for (const char* k : {"a", "b", "c"}) store->set_int(k, 1);
+        for (const char* k : {"a", "b", "c"})
+            store->set_int(k, 1);
         ASSERT_TRUE(store->save());
         store->delete_key("b");
         store->delete_key("never-there");
@@ -205,7 +209,8 @@ TEST_F(SqlitePrefsTest, KeysThatLookLikeSqlAreJustKeys) {
     };
     {
         auto store = open_ok();
-        for (size_t i = 0; i < keys.size(); ++i) store->set_string(keys[i], keys[i] + "!");
+        for (size_t i = 0; i < keys.size(); ++i)
+            store->set_string(keys[i], keys[i] + "!");
         ASSERT_TRUE(store->save());
         store->delete_key("x' OR '1'='1");
         ASSERT_TRUE(store->save());
@@ -290,6 +295,7 @@ TEST_F(SqlitePrefsTest, FailedSaveKeepsChangesForTheNextSave) {
     EXPECT_FALSE(store->save());
     EXPECT_TRUE(store->has_pending_changes());
     EXPECT_FALSE(store->last_error().empty());
+    EXPECT_EQ(store->last_fault(), rt::StoreFault::Busy);
     EXPECT_EQ(store->keys(), std::vector<std::string>{"b"});
     store->set_string("c", "later");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -297,6 +303,7 @@ TEST_F(SqlitePrefsTest, FailedSaveKeepsChangesForTheNextSave) {
 
     EXPECT_TRUE(store->save());
     EXPECT_TRUE(store->last_error().empty());
+    EXPECT_EQ(store->last_fault(), rt::StoreFault::None);
     store.reset();
     auto reopened = open_ok();
     EXPECT_EQ(reopened->keys(), (std::vector<std::string>{"b", "c"}));
@@ -373,7 +380,8 @@ TEST_F(SqlitePrefsTest, KillAtAnyInstantLeavesTheLastCompletedSave) {
     EXPECT_GT(last_n, 0) << "no save completed in any round";
 }
 
-// A file that is not a healthy store is renamed aside with its bytes intact, and a new store starts.
+// A file that is not a database, or the game's own store damaged, is renamed aside with its bytes
+// intact, and a new store starts.
 TEST_F(SqlitePrefsTest, UnreadableFilesAreMovedAsideAndANewStoreStarts) {
     struct Case {
         const char* name;
@@ -387,7 +395,8 @@ TEST_F(SqlitePrefsTest, UnreadableFilesAreMovedAsideAndANewStoreStarts) {
                  PrefsOpenReport r;
                  auto store = SqlitePrefs::open(p, r);
                  ASSERT_TRUE(store);
-                 for (int i = 0; i < 3000; ++i) store->set_string("key" + std::to_string(i), std::string(80, 'v'));
+                 for (int i = 0; i < 3000; ++i)
+                     store->set_string("key" + std::to_string(i), std::string(80, 'v'));
                  ASSERT_TRUE(store->save());
              }
              ASSERT_FALSE(fs::exists(p + "-wal"));  // checkpointed on close: every page is in the file
@@ -395,12 +404,10 @@ TEST_F(SqlitePrefsTest, UnreadableFilesAreMovedAsideAndANewStoreStarts) {
              size_t page = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
              size_t pages = bytes.size() / page;
              ASSERT_GT(pages, 10u);
-             for (size_t i = 0; i < page; ++i) bytes[pages / 2 * page + i] = static_cast<char>(0xA5 ^ i);
+             for (size_t i = 0; i < page; ++i)
+                 bytes[pages / 2 * page + i] = static_cast<char>(0xA5 ^ i);
              write_file(p, bytes);
          }},
-        {"wrong table shape",
-         [](const std::string& p) { raw_exec(p, "CREATE TABLE prefs(k TEXT, v); INSERT INTO prefs VALUES('a', 1)"); }},
-        {"another program's database", [](const std::string& p) { raw_exec(p, "CREATE TABLE scores(x)"); }},
     };
     for (size_t c = 0; c < cases.size(); ++c) {
         SCOPED_TRACE(cases[c].name);
@@ -416,6 +423,7 @@ TEST_F(SqlitePrefsTest, UnreadableFilesAreMovedAsideAndANewStoreStarts) {
         std::string err = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(store) << report.message;
         EXPECT_TRUE(report.ok && report.created && report.moved_aside);
+        EXPECT_EQ(report.problem, PrefsOpenReport::Problem::MovedAside);
         EXPECT_EQ(report.moved_to.rfind(path + ".broken-", 0), 0u) << report.moved_to;
         EXPECT_NE(report.message.find(report.moved_to), std::string::npos) << report.message;
         EXPECT_NE(err.find(report.moved_to), std::string::npos) << err;
@@ -430,11 +438,152 @@ TEST_F(SqlitePrefsTest, UnreadableFilesAreMovedAsideAndANewStoreStarts) {
     }
 }
 
+// The names in a folder with the bytes of each file.
+std::map<std::string, std::string> folder_contents(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir))
+        out[entry.path().filename()] = read_file(entry.path());
+    return out;
+}
+
+// A mistyped --save naming another program's database: nothing is renamed, added or left behind.
+TEST_F(SqlitePrefsTest, AnotherProgramsDatabaseIsLeftExactlyAsItIs) {
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"tables of its own", "CREATE TABLE scores(x); INSERT INTO scores VALUES(1)"},
+        {"in WAL mode", "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(2)"},
+        {"a prefs table of another shape", "CREATE TABLE prefs(k TEXT, v); INSERT INTO prefs VALUES('a', 1)"},
+        {"a prefs view", "CREATE TABLE t(x); CREATE VIEW prefs AS SELECT x FROM t"},
+        {"an empty database with a version", "PRAGMA user_version = 3"},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(cases[c].name);
+        const std::string folder = dir_ + "/foreign" + std::to_string(c);
+        fs::create_directories(folder);
+        const std::string path = folder + "/their.db";
+        raw_exec(path, cases[c].sql);
+        const auto before = folder_contents(folder);
+
+        testing::internal::CaptureStderr();
+        PrefsOpenReport report;
+        auto store = SqlitePrefs::open(path, report);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store, nullptr);
+        EXPECT_FALSE(report.ok || report.moved_aside || report.created);
+        EXPECT_EQ(report.problem, PrefsOpenReport::Problem::Foreign);
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_EQ(folder_contents(folder), before);
+    }
+}
+
+// An empty file, or a database with nothing in it and no mark of its maker, becomes a new store.
+TEST_F(SqlitePrefsTest, AnEmptyFileOrDatabaseBecomesANewStore) {
+    fs::create_directories(dir_ + "/saves");
+    for (const char* sql : {"", "PRAGMA page_size = 1024; VACUUM"}) {
+        SCOPED_TRACE(sql);
+        fs::remove(path_);
+        write_file(path_, "");
+        if (*sql) raw_exec(path_, sql);
+        PrefsOpenReport report;
+        auto store = SqlitePrefs::open(path_, report);
+        ASSERT_TRUE(store) << report.message;
+        EXPECT_TRUE(report.created);
+        EXPECT_EQ(report.problem, PrefsOpenReport::Problem::None);
+        store->set_int("x", 1);
+        EXPECT_TRUE(store->save());
+    }
+}
+
+// One process at a time: a second open of the same path is refused before the file is read, and the
+// first store goes on saving. Once it closes, the path opens again.
+TEST_F(SqlitePrefsTest, ASecondOpenOfAnOpenStoreIsRefused) {
+    auto first = open_ok();
+    first->set_int("n", 1);
+    ASSERT_TRUE(first->save());
+    EXPECT_TRUE(fs::exists(path_ + ".lock"));
+
+    testing::internal::CaptureStderr();
+    PrefsOpenReport report;
+    auto second = SqlitePrefs::open(path_, report);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(report.problem, PrefsOpenReport::Problem::InUse);
+    EXPECT_FALSE(report.ok || report.moved_aside || report.created);
+
+    first->set_int("n", 2);
+    EXPECT_TRUE(first->save());
+    first.reset();
+    EXPECT_FALSE(fs::exists(path_ + ".lock")) << "the lock file goes with the store";
+    EXPECT_EQ(open_ok()->get_int("n"), 2);
+}
+
+// A save during play never waits for another program's lock: it fails at once, says why, and the
+// next save after the lock is gone writes everything.
+TEST_F(SqlitePrefsTest, ASaveNeverWaitsForALock) {
+    auto store = open_ok();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The lock goes away on its own a while later: a save that waited for it would succeed.
+    std::atomic<bool> released{false};
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    for (int i = 0; i < 5; ++i) {
+        store->set_int("k" + std::to_string(i), i);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store->save());
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(released) << "save " << i << " waited for the lock";
+        EXPECT_EQ(store->last_fault(), rt::StoreFault::Busy);
+    }
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(store->save());
+    store.reset();
+    EXPECT_EQ(open_ok()->keys(), (std::vector<std::string>{"k0", "k1", "k2", "k3", "k4"}));
+}
+
+// A disk that fills up: the save fails as Full, the file keeps the last completed save, and the
+// changes made meanwhile are all written once there is room again.
+TEST_F(SqlitePrefsTest, AFullDiskKeepsTheChangesUntilThereIsRoom) {
+    test_support::FaultyVfs::install();
+    PrefsOpenReport report;
+    auto store = SqlitePrefs::open(path_, report, test_support::FaultyVfs::kName);
+    ASSERT_TRUE(store) << report.message;
+    write_pattern(*store, 1);
+    ASSERT_TRUE(store->save());
+
+    test_support::FaultyVfs::full = true;
+    testing::internal::CaptureStderr();
+    for (int i = 2; i <= 4; ++i) {
+        write_pattern(*store, i);
+        EXPECT_FALSE(store->save());
+        EXPECT_EQ(store->last_fault(), rt::StoreFault::Full) << store->last_error();
+    }
+    testing::internal::GetCapturedStderr();
+    test_support::FaultyVfs::full = false;
+    EXPECT_EQ(raw_rows(path_, "SELECT value FROM prefs WHERE key = 'n'"), std::vector<std::string>{"1"});
+
+    EXPECT_TRUE(store->save());
+    EXPECT_EQ(store->last_fault(), rt::StoreFault::None);
+    store.reset();
+    auto reopened = open_ok();
+    int n = 0;
+    expect_one_whole_save(*reopened, n);
+    EXPECT_EQ(n, 4);
+}
+
 TEST_F(SqlitePrefsTest, MovingAsideNeverOverwritesAnEarlierBrokenFile) {
     fs::create_directories(dir_ + "/saves");
     std::vector<std::string> moved;
     for (const char* junk : {"first junk", "second junk", "third junk"}) {
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(path_ + suffix);
         write_file(path_, std::string(2000, '#') + junk);
         testing::internal::CaptureStderr();
         PrefsOpenReport report;
@@ -476,6 +625,7 @@ TEST_F(SqlitePrefsTest, ALockedFileIsLeftAloneNotMovedAside) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(store, nullptr);
     EXPECT_FALSE(report.ok || report.moved_aside || report.created);
+    EXPECT_EQ(report.problem, PrefsOpenReport::Problem::Busy);
     EXPECT_FALSE(report.message.empty());
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -511,6 +661,7 @@ TEST_F(SqlitePrefsTest, AFileThatCannotBeWrittenIsNoStore) {
     set_immutable(path_, false);
     EXPECT_EQ(store, nullptr);
     EXPECT_FALSE(report.ok || report.moved_aside || report.created);
+    EXPECT_EQ(report.problem, PrefsOpenReport::Problem::ReadOnly);
     EXPECT_NE(report.message.find("read-only"), std::string::npos) << report.message;
     EXPECT_EQ(open_ok()->get_int("keep"), 1);
 }

@@ -193,6 +193,24 @@ TEST_F(Stage, MoveThatChangesTheBoardRunsTheCycleAddsAPanelAndSaves) {
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), Cells());
 }
 
+// Each move counts the cooldowns down by one, and one that has run out stays at 0, also in the save.
+TEST_F(Stage, CooldownsStopAtZero) {
+    Open();
+    for (int type = 1; type <= 4; ++type)
+        Control()->SetCTSkill(static_cast<eSKILL_TYPE>(type), 1);
+    Layout({{0, 1}, {4, 1}, {15, 2}}, 15);
+    for (float deg : {kLeft, kRight, kUp}) {
+        const std::vector<int> before = Cells();
+        Swipe(deg);
+        ASSERT_NE(Cells(), before) << "every move here changes the board";
+        const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+        for (int type = 1; type <= 4; ++type)
+            EXPECT_EQ(Hub().GetSkillCTCount(play.s, play.u, play.d, type), 0) << "skill " << type;
+        for (const char* key : {"ChangeCT", "CleanCT", "LvUpCT", "BackCT"})
+            EXPECT_EQ(store.get_int(std::string("Stage0_SubStage0_Difficult1_") + key, -99), 0) << key;
+    }
+}
+
 TEST_F(Stage, SwipeAnglesMoveTowardTheWallFacingThem) {
     // One panel in cell 5 (column 1, row 1) and where each swipe sends it.
     const struct {

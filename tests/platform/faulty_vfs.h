@@ -1,0 +1,115 @@
+// A SQLite VFS named "faulty" that passes everything to the default VFS, except that every write
+// fails as on a full disk while FaultyVfs::full is set. It stands in for a file system that fills up
+// and empties again, which a test cannot make for real without privileges.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace test_support {
+
+class FaultyVfs {
+public:
+    static constexpr const char* kName = "faulty";
+
+    // Registers the VFS once (not as the default); later calls do nothing.
+    static void install() {
+        static const bool installed = [] {
+            sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+            static sqlite3_vfs vfs;
+            std::memcpy(&vfs, real, sizeof vfs);
+            vfs.zName = kName;
+            vfs.pNext = nullptr;
+            vfs.pAppData = real;
+            vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+            vfs.xOpen = &open;
+            return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+        }();
+        (void)installed;
+    }
+
+    static inline std::atomic<bool> full{false};
+    // Writes refused since the last reset.
+    static inline std::atomic<int> refused{0};
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;  // placed right after this struct
+    };
+
+    static sqlite3_file* real_of(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+        auto* real_vfs = static_cast<sqlite3_vfs*>(vfs->pAppData);
+        auto* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->base.pMethods = nullptr;
+        int rc = real_vfs->xOpen(real_vfs, name, f->real, flags, out_flags);
+        if (f->real->pMethods) f->base.pMethods = methods_for(f->real->pMethods);
+        return rc;
+    }
+
+    static const sqlite3_io_methods* methods_for(const sqlite3_io_methods* real) {
+        static sqlite3_io_methods m;
+        static const bool filled = [real] {
+            m = *real;
+            m.xClose = [](sqlite3_file* f) {
+                sqlite3_file* r = real_of(f);
+                int rc = r->pMethods->xClose(r);
+                f->pMethods = nullptr;
+                return rc;
+            };
+            m.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+                return real_of(f)->pMethods->xRead(real_of(f), buf, n, at);
+            };
+            m.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+                if (full) {
+                    ++refused;
+                    return SQLITE_FULL;
+                }
+                return real_of(f)->pMethods->xWrite(real_of(f), buf, n, at);
+            };
+            m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                return real_of(f)->pMethods->xTruncate(real_of(f), size);
+            };
+            m.xSync = [](sqlite3_file* f, int flags) { return real_of(f)->pMethods->xSync(real_of(f), flags); };
+            m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+                return real_of(f)->pMethods->xFileSize(real_of(f), size);
+            };
+            m.xLock = [](sqlite3_file* f, int level) { return real_of(f)->pMethods->xLock(real_of(f), level); };
+            m.xUnlock = [](sqlite3_file* f, int level) { return real_of(f)->pMethods->xUnlock(real_of(f), level); };
+            m.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+                return real_of(f)->pMethods->xCheckReservedLock(real_of(f), out);
+            };
+            m.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+                return real_of(f)->pMethods->xFileControl(real_of(f), op, arg);
+            };
+            m.xSectorSize = [](sqlite3_file* f) { return real_of(f)->pMethods->xSectorSize(real_of(f)); };
+            m.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f));
+            };
+            m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+                return real_of(f)->pMethods->xShmMap(real_of(f), page, size, extend, out);
+            };
+            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                return real_of(f)->pMethods->xShmLock(real_of(f), offset, n, flags);
+            };
+            m.xShmBarrier = [](sqlite3_file* f) { real_of(f)->pMethods->xShmBarrier(real_of(f)); };
+            m.xShmUnmap = [](sqlite3_file* f, int del) { return real_of(f)->pMethods->xShmUnmap(real_of(f), del); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+                return real_of(f)->pMethods->xFetch(real_of(f), at, n, out);
+            };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+                return real_of(f)->pMethods->xUnfetch(real_of(f), at, p);
+            };
+            return true;
+        }();
+        (void)filled;
+        return &m;
+    }
+};
+
+}  // namespace test_support

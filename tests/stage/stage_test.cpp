@@ -86,7 +86,7 @@ protected:
             board->MakeObj(static_cast<ePANEL_LEVEL>(sq.level), sq.cell, sq.cell == catCell);
             highest = std::max(highest, sq.level);
         }
-        board->m_MaxObjType = static_cast<ePANEL_LEVEL>(highest);
+        board->m_Model.m_MaxObjType = static_cast<ePANEL_LEVEL>(highest);
         board->SavePnlData(false);
         board->SavePnlData(false);
         Frame();
@@ -259,7 +259,7 @@ TEST_F(Stage, ResumeRestoresBoardCatAndScore) {
     EXPECT_EQ(Cells(), cells);
     EXPECT_EQ(CatCell(), cat);
     EXPECT_EQ(Control()->m_Score, 12);
-    EXPECT_EQ(Board()->m_Score, 12);
+    EXPECT_EQ(Board()->GetScore(), 12);
     const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
     EXPECT_EQ(Hub().GetSkillCTCount(play.s, play.u, play.d, 1), 3) << "cooldowns stay as saved";
 

@@ -100,6 +100,7 @@ BoardModel::MoveResult BoardModel::Move(eDIR_LIST dir, const BoardRules& rules) 
         movable = CanStep(cell, dir);
     if (!movable) return result;
     result.m_IsMove = true;
+    result.m_Travels.reserve(kSquareCount);
 
     // The survivors of this move's merges; a survivor does not merge again in the same move.
     std::array<bool, kSquareCount> merged{};

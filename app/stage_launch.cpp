@@ -89,7 +89,7 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
         }
         reply["cells"] = cells;
         reply["cat"] = cat;
-        reply["score"] = control ? control->m_Score : 0;
+        reply["score"] = control ? control->GetScore() : 0;
         return reply;
     });
 }

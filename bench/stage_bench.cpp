@@ -31,7 +31,7 @@ void FillBoard(scr_02_00_PnlManager& board) {
         const ePANEL_LEVEL level = column < 2 ? ePANEL_LEVEL::RANK1 : ePANEL_LEVEL::RANK2;
         board.MakeObj(level, cell, cell == 12);
     }
-    board.m_MaxObjType = ePANEL_LEVEL::RANK2;
+    board.m_Model.m_MaxObjType = ePANEL_LEVEL::RANK2;
 }
 
 void BM_BusiestStageFrame(benchmark::State& state) {

@@ -1,10 +1,13 @@
 // scr_02_00_PnlBaseMng: the base of the board managers (normal, event and daily/tutorial boards).
-// It holds the 16 cells in index order (index = column * 4 + row) and the cat's panel and landing cell.
+// It holds the board's model (levels, the cat's progress and landing cell, the score; the rules
+// live there), the 16 cells that show it in index order (index = column * 4 + row), and the panel
+// piece that carries the cat.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "board/board_model.h"
 #include "board/step_groups.h"
 #include "runtime/component.h"
 #include "runtime/handle.h"
@@ -14,17 +17,14 @@ class scr_02_00_OrnamentControl;
 
 class scr_02_00_PnlBaseMng : public rt::Component {
 public:
-    // An integer (column, row) pair.
-    struct CatCell {
-        int x = 0;  // column
-        int y = 0;  // row
-        bool operator==(const CatCell&) const = default;
-    };
+    using CatCell = BoardModel::CatCell;
 
+    // What the board is. The cells and pieces only show it: every change of a level, of the cat
+    // or of the score goes here first.
+    BoardModel m_Model;
     std::vector<rt::Handle<scr_02_00_PnlControl>> m_PnlCtrls;
+    // The piece that carries the cat (the model's m_CatVec is where the cat last landed).
     rt::Handle<scr_02_00_OrnamentControl> m_NowCatOrn;
-    // The cell where the cat last landed; not updated when the cat's panel merely slides.
-    CatCell m_CatVec;
 
     // Restores panels hidden by a long press while a user-interface element holds the selection.
     // The swipe recogniser installs this (it owns the see-through press); unset, nothing happens.

@@ -1,7 +1,6 @@
 #include "board/pnl_control.h"
 
 #include "board/ornament_control.h"
-#include "data/game_data_control.h"
 
 namespace {
 
@@ -43,18 +42,6 @@ scr_02_00_PnlControl* scr_02_00_PnlControl::Neighbour(eDIR_LIST dir) const {
     }
 }
 
-bool scr_02_00_PnlControl::IsMoveObj(eDIR_LIST dir) const {
-    if (dir == eDIR_LIST::None) return false;
-    return IsMove(Orn(), Neighbour(dir), dir);
-}
-
-bool scr_02_00_PnlControl::IsMove(const scr_02_00_OrnamentControl* ornamentCtrl, const scr_02_00_PnlControl* pnlCtrl,
-                                  eDIR_LIST /*dir*/) {
-    if (!pnlCtrl || !ornamentCtrl) return false;
-    const scr_02_00_OrnamentControl* next = pnlCtrl->Orn();
-    return !next || next->m_PanelLevel == ornamentCtrl->m_PanelLevel;
-}
-
 bool scr_02_00_PnlControl::IsMove() const {
     const scr_02_00_OrnamentControl* orn = Orn();
     return orn && orn->GetIsMoving();
@@ -65,56 +52,17 @@ bool scr_02_00_PnlControl::GetIsMarge() const {
     return orn && orn->GetIsMarge();
 }
 
-void scr_02_00_PnlControl::CalculateObj(eDIR_LIST dir) {
-    scr_02_00_OrnamentControl* panel = Orn();
-    if (!panel) return;
-    scr_02_00_PnlControl* dest = Calculate(this, Neighbour(dir), dir, this);
-    panel->SetCallMove(dest->object());
-}
-
-scr_02_00_PnlControl* scr_02_00_PnlControl::Calculate(scr_02_00_PnlControl* baseCtrl, scr_02_00_PnlControl* afterCtrl,
-                                                      eDIR_LIST dir, scr_02_00_PnlControl* trans) {
-    while (afterCtrl) {
-        if (baseCtrl) {
-            scr_02_00_OrnamentControl* mover = baseCtrl->Orn();
-            scr_02_00_OrnamentControl* target = afterCtrl->Orn();
-            if (mover && target) {
-                if (mover->m_PanelLevel == target->m_PanelLevel && !mover->m_IsMarge && !target->m_IsMarge) {
-                    afterCtrl->m_DeleteOrn = mover;
-                    mover->m_IsDelete = true;
-                    baseCtrl->m_OrnamentCtrl.reset();
-
-                    target->SetIsMarge(true);
-                    target->m_IsDelete = true;
-                    rt::Handle<scr_02_00_PnlControl> cell(afterCtrl);
-                    target->m_PlayCallback = [cell](ePANEL_LEVEL level) {
-                        if (scr_02_00_PnlControl* c = cell.get()) c->SetMargeOrnament(level);
-                    };
-                    trans = afterCtrl;
-                    afterCtrl->ClearTest(target->m_PanelLevel);
-                }
-            } else if (!target) {
-                afterCtrl->m_OrnamentCtrl = baseCtrl->m_OrnamentCtrl;
-                baseCtrl->m_OrnamentCtrl.reset();
-                trans = afterCtrl;
-            }
-        }
-        baseCtrl = afterCtrl;
-        afterCtrl = afterCtrl->Neighbour(dir);
-    }
-    return trans;
-}
-
-void scr_02_00_PnlControl::ClearTest(ePANEL_LEVEL level) {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    if (!hub) return;
-    ePANEL_LEVEL clear = ePANEL_LEVEL::NONE;
-    if (m_StageType == eSTAGE_TYPE::NONE) {
-        clear = m_FieldClearData->GetClearPanel(hub->GetLastPlayStage(), hub->GetLastPlaySubStage());
-    } else {
-        clear = m_FieldClearData->GetClearTutoPanel(m_StageType);
-    }
-    if (level == clear && m_ClearCallback) m_ClearCallback();
+void scr_02_00_PnlControl::SetMargeTarget(scr_02_00_OrnamentControl* mover) {
+    scr_02_00_OrnamentControl* target = Orn();
+    m_DeleteOrn = mover;
+    if (mover) mover->m_IsDelete = true;
+    if (!target) return;
+    target->SetIsMarge(true);
+    target->m_IsDelete = true;
+    rt::Handle<scr_02_00_PnlControl> cell(this);
+    target->m_PlayCallback = [cell](ePANEL_LEVEL level) {
+        if (scr_02_00_PnlControl* c = cell.get()) c->SetMargeOrnament(level);
+    };
 }
 
 void scr_02_00_PnlControl::SetMargeOrnament(ePANEL_LEVEL panel) {

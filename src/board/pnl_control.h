@@ -1,11 +1,13 @@
-// scr_02_00_PnlControl: one cell of the board. It knows its four neighbours, the panel standing on
-// it, and performs the slide of that panel toward a wall (the chain walk), merging it into an equal
-// panel on the way.
+// scr_02_00_PnlControl: one cell of the board on screen. It knows its four neighbours and the panel
+// piece standing on it, and completes a merge on it when the survivor's travel ends. Where panels
+// go in a move is decided by the board's model (BoardModel); the board manager then moves the
+// pieces between the cells.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "board/board_model.h"
 #include "board/field_clear_data.h"
 #include "board/field_stage_type.h"
 #include "board/step_groups.h"
@@ -18,7 +20,7 @@ class scr_02_00_OrnamentControl;
 
 class scr_02_00_PnlControl : public rt::Component {
 public:
-    enum class eDIR_LIST : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4, nMax = 5 };
+    using eDIR_LIST = BoardModel::eDIR_LIST;
 
     // Neighbours; none at the board edge.
     rt::Handle<scr_02_00_PnlControl> m_ThisUpObj;
@@ -43,16 +45,12 @@ public:
     scr_02_00_OrnamentControl* Orn() const;
     scr_02_00_PnlControl* Neighbour(eDIR_LIST dir) const;
 
-    bool IsMoveObj(eDIR_LIST dir) const;
-    static bool IsMove(const scr_02_00_OrnamentControl* ornamentCtrl, const scr_02_00_PnlControl* pnlCtrl,
-                       eDIR_LIST dir);
     // The cell's panel is travelling.
     bool IsMove() const;
     bool GetIsMarge() const;
-    void CalculateObj(eDIR_LIST dir);
-    // Walks from baseCtrl toward the wall and returns the cell where the travelling panel stops.
-    scr_02_00_PnlControl* Calculate(scr_02_00_PnlControl* baseCtrl, scr_02_00_PnlControl* afterCtrl, eDIR_LIST dir,
-                                    scr_02_00_PnlControl* trans);
+    // `mover` merges into this cell's panel: the mover is destroyed when its travel ends; this cell's
+    // panel rises a level at once and completes the merge when its own travel ends.
+    void SetMargeTarget(scr_02_00_OrnamentControl* mover);
     void SetMargeOrnament(ePANEL_LEVEL panel);
     ePANEL_LEVEL GetObjType() const;
     void SetOrnamentCtrl(scr_02_00_OrnamentControl* ornament) { m_OrnamentCtrl = ornament; }
@@ -79,8 +77,6 @@ public:
     void expose(rt::Exposed& out) const override;
 
 private:
-    // The clear test of a merge that raised a panel to `level`.
-    void ClearTest(ePANEL_LEVEL level);
     // The cell's panel and the one merging into it.
     template <class F>
     void ForPanels(F&& f) const;

@@ -38,6 +38,11 @@ PlayKey LastPlay(const scr_GameDataControl& hub) {
 constexpr rt::Color kTransparent{1, 1, 1, 0};
 constexpr rt::Color kOpaque{1, 1, 1, 1};
 
+// The game's shared random source, as the model asks for it.
+int GameRandom(int max) {
+    return UtilsControl::RandomRange(0, max);
+}
+
 }  // namespace
 
 scr_02_00_PnlManager::scr_02_00_PnlManager() : m_SetteingPnlData(std::make_unique<scr_02_00_FieldSetteingPnlData>()) {}
@@ -55,18 +60,17 @@ int scr_02_00_PnlManager::IndexOf(const scr_02_00_PnlControl* cell) const {
     return -1;
 }
 
-bool scr_02_00_PnlManager::HasEmptyCell() const {
-    for (int i = 0; i < CellCount(); ++i) {
-        const scr_02_00_PnlControl* cell = Cell(i);
-        if (cell && !cell->Orn()) return true;
-    }
-    return false;
-}
-
 ePANEL_LEVEL scr_02_00_PnlManager::StageClearPanel() const {
     const scr_GameDataControl* hub = scr_GameDataControl::Instance();
     if (!hub) return ePANEL_LEVEL::NONE;
     return m_FieldClearData.GetClearPanel(hub->GetLastPlayStage(), hub->GetLastPlaySubStage());
+}
+
+BoardRules scr_02_00_PnlManager::Rules() const {
+    // Without the hub there is no play: no clear level, and no panel is ever added.
+    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return {};
+    return BoardRules::Stage(StageClearPanel(), hub->GetLastStageDif(hub->GetLastPlayStage()));
 }
 
 void scr_02_00_PnlManager::PlaySE(const rt::ClipRef& clip) {
@@ -98,22 +102,35 @@ void scr_02_00_PnlManager::SetMargeEvent() {
 }
 
 bool scr_02_00_PnlManager::MovePosition(eDIR_LIST dir) {
-    // Until the first cell that can step, every slide leaves the board as it was, so testing the
-    // untouched board first gives the same answer as testing cell by cell during the walk.
-    bool movable = false;
-    for (int i = 0; i < CellCount() && !movable; ++i) {
-        if (const scr_02_00_PnlControl* cell = Cell(i)) movable = cell->IsMoveObj(dir);
-    }
-    if (!movable) return false;
-
-    // Cells nearer the target wall are settled first.
-    const bool ascending = dir == eDIR_LIST::Up || dir == eDIR_LIST::Left;
-    for (int n = 0; n < CellCount(); ++n) {
-        const int i = ascending ? n : CellCount() - 1 - n;
-        if (scr_02_00_PnlControl* cell = Cell(i)) cell->CalculateObj(dir);
-    }
+    const BoardModel::MoveResult move = m_Model.Move(dir, Rules());
+    if (!move.m_IsMove) return false;
+    ShowMove(move);
     PlaySE(m_SE_Slide);
     return true;
+}
+
+void scr_02_00_PnlManager::ShowMove(const BoardModel::MoveResult& move) {
+    // In the order the model settled them: each piece leaves its cell for where the model put it,
+    // and a merging one becomes the survivor's partner. A merge that made the clear level is
+    // reported on its cell at once, before any piece has travelled.
+    std::size_t nextMerge = 0;
+    for (const BoardModel::Travel& travel : move.m_Travels) {
+        const BoardModel::Merge* merge = nullptr;
+        if (travel.m_IsMarge && nextMerge < move.m_Merges.size()) merge = &move.m_Merges[nextMerge++];
+        scr_02_00_PnlControl* from = Cell(travel.m_From);
+        scr_02_00_PnlControl* to = Cell(travel.m_To);
+        scr_02_00_OrnamentControl* panel = from ? from->Orn() : nullptr;
+        if (panel && to && travel.m_IsMarge) {
+            from->m_OrnamentCtrl.reset();
+            to->SetMargeTarget(panel);
+        } else if (panel && to && from != to) {
+            to->SetOrnamentCtrl(panel);
+            from->m_OrnamentCtrl.reset();
+        }
+        if (merge && merge->m_IsClear && to && to->m_ClearCallback) to->m_ClearCallback();
+        // Also a panel that stays runs out its travel time: a merge survivor completes its merge then.
+        if (panel && to) panel->SetCallMove(to->object());
+    }
 }
 
 bool scr_02_00_PnlManager::IsMoveEnd() {
@@ -129,39 +146,20 @@ bool scr_02_00_PnlManager::IsMoveEnd() {
 }
 
 bool scr_02_00_PnlManager::IsPossibleMove() const {
-    for (eDIR_LIST dir : {eDIR_LIST::Up, eDIR_LIST::Down, eDIR_LIST::Left, eDIR_LIST::Right}) {
-        for (int i = 0; i < CellCount(); ++i) {
-            const scr_02_00_PnlControl* cell = Cell(i);
-            if (cell && cell->IsMoveObj(dir)) return true;
-        }
-    }
-    return false;
+    return m_Model.IsPossibleMove();
 }
 
 void scr_02_00_PnlManager::OrderPnlAlign() {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    const int rows = hub ? hub->m_FieldVertical : kFieldVertical;
-    const int cols = hub ? hub->m_FieldWidth : kFieldWidth;
-
-    std::vector<ePANEL_LEVEL> levels;
-    for (int i = 0; i < CellCount(); ++i) {
-        const scr_02_00_PnlControl* cell = Cell(i);
-        if (cell && cell->Orn()) levels.push_back(cell->GetObjType());
-    }
-    std::stable_sort(levels.begin(), levels.end(), [](ePANEL_LEVEL a, ePANEL_LEVEL b) { return ToInt(a) > ToInt(b); });
-
-    std::size_t next = 0;
-    const int catCell = (cols - 1) * rows;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = cols - 1; c >= 0; --c) {
-            const int index = c * rows + r;
-            scr_02_00_PnlControl* cell = Cell(index);
-            if (!cell) continue;
-            cell->Delete();
-            // A board that is not full leaves the last cells empty.
-            const ePANEL_LEVEL level = next < levels.size() ? levels[next] : ePANEL_LEVEL::NONE;
-            ++next;
-            if (level != ePANEL_LEVEL::NONE) SkillMakeObj(cell, level, false, index == catCell, false, true);
+    // A board that is not full leaves the last cells of the order empty.
+    const std::array<ePANEL_LEVEL, kSquareCount> layout = m_Model.AlignLayout();
+    for (int index : BoardModel::AlignOrder()) {
+        scr_02_00_PnlControl* cell = Cell(index);
+        if (!cell) continue;
+        cell->Delete();
+        m_Model.Remove(index);
+        const ePANEL_LEVEL level = layout[static_cast<std::size_t>(index)];
+        if (level != ePANEL_LEVEL::NONE) {
+            SkillMakeObj(cell, level, false, index == BoardModel::kAlignCatCell, false, true);
         }
     }
     SavePnlData(false);
@@ -172,7 +170,7 @@ void scr_02_00_PnlManager::ResultTest() {
     const ePANEL_LEVEL level = Level(ToInt(StageClearPanel()) - 1);
     MakeObj(level, false);
     MakeObj(level, true);
-    m_MaxObjType = level;
+    m_Model.m_MaxObjType = level;
 }
 
 void scr_02_00_PnlManager::FailedTest() {
@@ -184,17 +182,18 @@ void scr_02_00_PnlManager::FailedTest() {
         const bool even = ((i / rows) + (i % rows)) % 2 == 0;
         MakeObj(even ? ePANEL_LEVEL::RANK2 : ePANEL_LEVEL::RANK1, i, i == last);
     }
-    m_MaxObjType = ePANEL_LEVEL::RANK2;
+    m_Model.m_MaxObjType = ePANEL_LEVEL::RANK2;
 }
 
 // ---- creation -----------------------------------------------------------------------------------
 
-scr_02_00_OrnamentControl* scr_02_00_PnlManager::PlacePanel(scr_02_00_PnlControl* cell, ePANEL_LEVEL level,
-                                                            bool isMarge, float& phase) {
+scr_02_00_OrnamentControl* scr_02_00_PnlManager::PlacePanel(int index, ePANEL_LEVEL level, bool isMarge, bool isCat,
+                                                            float& phase) {
+    scr_02_00_PnlControl* cell = Cell(index);
     rt::Object* parent = m_PnlFieldObj.get();
-    const int index = ToInt(level);
-    if (!cell || !parent || !IsPanelLevel(level) || index >= static_cast<int>(m_ListFieldPut.size())) return nullptr;
-    rt::Object* obj = world()->instantiate(m_ListFieldPut[static_cast<std::size_t>(index)], parent);
+    const int kind = ToInt(level);
+    if (!cell || !parent || !IsPanelLevel(level) || kind >= static_cast<int>(m_ListFieldPut.size())) return nullptr;
+    rt::Object* obj = world()->instantiate(m_ListFieldPut[static_cast<std::size_t>(kind)], parent);
     if (!obj) return nullptr;
     auto* orn = obj->get<scr_02_00_OrnamentControl>();
     if (!orn) {
@@ -213,49 +212,39 @@ scr_02_00_OrnamentControl* scr_02_00_PnlManager::PlacePanel(scr_02_00_PnlControl
         if (auto* m = self.get()) m->PlaySE(clip);
     };
     cell->SetOrnamentCtrl(orn);
+    m_Model.Place(index, level, isCat);
     return orn;
 }
 
 void scr_02_00_PnlManager::MakeObj(ePANEL_LEVEL panel, int objPlace, bool isCat) {
     const scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    scr_02_00_PnlControl* cell = Cell(objPlace);
-    if (!hub || !cell || cell->Orn() || !m_PnlFieldObj) return;
+    if (!hub || !Cell(objPlace) || !m_Model.IsEmpty(objPlace) || !m_PnlFieldObj) return;
     float phase = 0.0f;
-    scr_02_00_OrnamentControl* orn = PlacePanel(cell, panel, false, phase);
+    scr_02_00_OrnamentControl* orn = PlacePanel(objPlace, panel, false, isCat, phase);
     if (!orn || !isCat) return;
     m_NowCatOrn = orn;
-    m_CatVec = {objPlace / hub->m_FieldVertical, objPlace % hub->m_FieldVertical};
+    m_Model.m_CatVec = BoardModel::ColumnRow(objPlace);
     orn->SetActiveCatAnimObj(true, phase, CatPositionType());
 }
 
 void scr_02_00_PnlManager::MakeObj(ePANEL_LEVEL panel, bool isFirst) {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    // Without an empty cell the draw below could never end.
-    if (!hub || !HasEmptyCell()) return;
-    const int rows = hub->m_FieldVertical;
-    const int cols = hub->m_FieldWidth;
-    int column = 0;
-    int row = 0;
-    scr_02_00_PnlControl* cell = nullptr;
-    while (!cell) {
-        column = UtilsControl::RandomRange(0, cols);
-        row = UtilsControl::RandomRange(0, rows);
-        scr_02_00_PnlControl* candidate = Cell(row + column * rows);
-        if (candidate && !candidate->Orn()) cell = candidate;
-    }
-    if (!m_PnlFieldObj) return;
+    if (!scr_GameDataControl::Instance()) return;
+    // On a full board nothing is drawn (the draw could never end).
+    const int index = m_Model.DrawEmptyCell(GameRandom);
+    if (index < 0 || !m_PnlFieldObj) return;
     float phase = 0.0f;
-    scr_02_00_OrnamentControl* orn = PlacePanel(cell, panel, false, phase);
+    scr_02_00_OrnamentControl* orn = PlacePanel(index, panel, false, isFirst, phase);
     if (!orn || !isFirst) return;
     m_NowCatOrn = orn;
-    m_CatVec = {column, row};
+    m_Model.m_CatVec = BoardModel::ColumnRow(index);
     orn->SetActiveCatAnimObj(true, phase, CatPositionType());
 }
 
 void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVEL type, bool isMarge, bool m_IsCat,
                                       bool isWaitCatFall, bool isNotSe) {
+    const int cell = IndexOf(pnlCtrl);
     float phase = 0.0f;
-    scr_02_00_OrnamentControl* orn = PlacePanel(pnlCtrl, type, isMarge, phase);
+    scr_02_00_OrnamentControl* orn = PlacePanel(cell, type, isMarge, m_IsCat && !isWaitCatFall, phase);
     if (!orn) return;
     // During the clear zoom new panels stay invisible unless the cat lands on them.
     if (m_IsClear) {
@@ -277,14 +266,14 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
         hub->UnLockPanelSave(stage, ToInt(type));
     }
 
-    if (ToInt(type) <= ToInt(m_MaxObjType)) return;
+    if (!m_Model.IsNewHighest(type)) return;
 
     // A new highest panel: the cat lands on it when it is the over-max cell nearest its last landing.
     const int index = GetOnTheCatNum();
-    if (index >= 0 && Cell(index) == pnlCtrl) {
+    if (index >= 0 && index == cell) {
         m_NowCatOrn = orn;
         ResetCatSprite();
-        m_MaxObjType = type;
+        m_Model.LandCat(index, type, !isWaitCatFall);
         if (m_NewMaxObjCallBack) m_NewMaxObjCallBack(type, true);
         if (!isWaitCatFall) {
             if (m_SkillType == eSKILL_TYPE::Back) {
@@ -296,8 +285,6 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
         if (!isNotSe && substage >= 0 && substage < static_cast<int>(m_SE_Cats.size())) {
             PlaySE(m_SE_Cats[static_cast<std::size_t>(substage)]);
         }
-        const int rows = hub ? hub->m_FieldVertical : kFieldVertical;
-        m_CatVec = {index / rows, index % rows};
         if (m_IsClear) {
             orn->SetPnlSpriteColor(kOpaque);
             orn->SetPnlBaseSpriteColor(kOpaque);
@@ -330,13 +317,8 @@ void scr_02_00_PnlManager::SkillMakeObj(scr_02_00_PnlControl* pnlCtrl, ePANEL_LE
 }
 
 void scr_02_00_PnlManager::MakeFieldObj() {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    if (!hub) return;
-    ePANEL_LEVEL level = ePANEL_LEVEL::RANK1;
-    if (hub->GetLastStageDif(hub->GetLastPlayStage()) != ToInt(eDIFFICULT_LEVEL::Normal)) {
-        level = UtilsControl::RandomRange(0, 10) < 6 ? ePANEL_LEVEL::RANK1 : ePANEL_LEVEL::RANK2;
-    }
-    MakeObj(level, false);
+    if (!scr_GameDataControl::Instance()) return;
+    MakeObj(BoardModel::DrawSpawnLevel(Rules(), GameRandom), false);
     SavePnlData(false);
 }
 
@@ -359,6 +341,7 @@ void scr_02_00_PnlManager::DeleteAllPanels() {
         }
     }
     m_NowCatOrn.reset();
+    m_Model.RemoveAll();
 }
 
 void scr_02_00_PnlManager::FieldObjSetUp(bool isAssignObj, bool continueData) {
@@ -372,15 +355,15 @@ void scr_02_00_PnlManager::FieldObjSetUp(bool isAssignObj, bool continueData) {
                 const ePANEL_LEVEL level = Level(hub->GetObjectType(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0), sq));
                 if (level == ePANEL_LEVEL::NONE) continue;
                 MakeObj(level, sq, hub->GetIsCat(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0), sq));
-                if (ToInt(level) > ToInt(m_MaxObjType)) m_MaxObjType = level;
+                if (m_Model.IsNewHighest(level)) m_Model.m_MaxObjType = level;
             }
             // The running score carries on from the saved board.
-            m_Score = hub->GetScore(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0));
+            m_Model.SetScore(hub->GetScore(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0)));
         } else if (!isAssignObj) {
             // The kitten rides the highest panel: the RANK2.
             MakeObj(ePANEL_LEVEL::RANK1, false);
             MakeObj(ePANEL_LEVEL::RANK2, true);
-            m_MaxObjType = ePANEL_LEVEL::RANK2;
+            m_Model.m_MaxObjType = ePANEL_LEVEL::RANK2;
             SavePnlData(false);
             SavePnlData(false);
         } else if (m_SetteingPnlData) {
@@ -399,7 +382,7 @@ void scr_02_00_PnlManager::FieldObjSetUp(bool isAssignObj, bool continueData) {
         }
         hub->SetBoostType(ToInt(eBOOST_TYPE::None));
     }
-    if (m_NewMaxObjCallBack) m_NewMaxObjCallBack(m_MaxObjType, false);
+    if (m_NewMaxObjCallBack) m_NewMaxObjCallBack(m_Model.m_MaxObjType, false);
     if (rt::Object* eff = m_CatEffectObj.get()) eff->set_active(true);
 }
 
@@ -408,13 +391,13 @@ void scr_02_00_PnlManager::PlaceLayout(const Layout& layout) {
         const PanelData& entry = layout[static_cast<std::size_t>(cell)];
         if (entry.GetPnl() == ePANEL_LEVEL::NONE) continue;
         MakeObj(entry.GetPnl(), cell, entry.GetIsCat());
-        if (ToInt(entry.GetPnl()) > ToInt(m_MaxObjType)) m_MaxObjType = entry.GetPnl();
+        if (m_Model.IsNewHighest(entry.GetPnl())) m_Model.m_MaxObjType = entry.GetPnl();
     }
 }
 
 void scr_02_00_PnlManager::FieldObjSkillTutoSetUp(const Layout& pnlData) {
     PlaceLayout(pnlData);
-    if (m_NewMaxObjCallBack) m_NewMaxObjCallBack(m_MaxObjType, false);
+    if (m_NewMaxObjCallBack) m_NewMaxObjCallBack(m_Model.m_MaxObjType, false);
     if (rt::Object* eff = m_CatEffectObj.get()) eff->set_active(true);
     SavePnlData(false);
     SavePnlData(false);
@@ -440,31 +423,14 @@ void scr_02_00_PnlManager::PanelClickCallback(scr_02_00_PnlControl* /*pnlCtrl*/)
 // ---- cat ----------------------------------------------------------------------------------------
 
 void scr_02_00_PnlManager::ResettingCat() {
-    m_OverMaxObjListNum.clear();
-    for (int i = 0; i < CellCount(); ++i) {
-        const scr_02_00_PnlControl* cell = Cell(i);
-        if (cell && ToInt(cell->GetObjType()) > ToInt(m_MaxObjType)) m_OverMaxObjListNum.push_back(i);
-    }
-    if (m_OverMaxObjListNum.empty() || m_IsClear) return;
+    const bool outgrown = m_Model.ResettingCat();
+    if (!outgrown || m_IsClear) return;
     if (scr_02_00_OrnamentControl* cat = CatOrn()) cat->SetActiveCatAnimObj(false, 0.0f, 0);
 }
 
 int scr_02_00_PnlManager::GetOnTheCatNum() const {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    if (!hub || m_OverMaxObjListNum.empty()) return -1;
-    const int rows = hub->m_FieldVertical;
-    int best = -1;
-    int bestDistance = 0;
-    for (int index : m_OverMaxObjListNum) {
-        const int dx = index / rows - m_CatVec.x;
-        const int dy = index % rows - m_CatVec.y;
-        const int distance = dx * dx + dy * dy;
-        if (best < 0 || distance < bestDistance) {
-            best = index;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    if (!scr_GameDataControl::Instance()) return -1;
+    return m_Model.GetOnTheCatNum();
 }
 
 int scr_02_00_PnlManager::CatPositionType() {
@@ -490,11 +456,14 @@ void scr_02_00_PnlManager::SetCatAnimTrigger() {
 
 void scr_02_00_PnlManager::ResetCatSprite() {
     const scr_02_00_OrnamentControl* keep = CatOrn();
+    int keepCell = -1;
     for (int i = 0; i < CellCount(); ++i) {
         const scr_02_00_PnlControl* cell = Cell(i);
         scr_02_00_OrnamentControl* orn = cell ? cell->Orn() : nullptr;
         if (orn && orn != keep) orn->SetActiveCatObj(false);
+        if (orn && orn == keep) keepCell = i;
     }
+    m_Model.HideCatExcept(keepCell);
 }
 
 rt::Animator* scr_02_00_PnlManager::GetNowCatAnim() const {
@@ -509,19 +478,19 @@ void scr_02_00_PnlManager::SavePnlData(bool isBack) {
     if (!hub) return;
     const PlayKey k = LastPlay(*hub);
     if (m_GetScoreCallBack) m_GetScoreCallBack();
-    hub->SetScore(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0), m_Score);
+    const int score = m_Model.m_Score;
+    hub->SetScore(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0), score);
     if (!isBack) {
+        // The board as the model holds it; the pieces on screen are never read back.
         BoardSquares live{};
-        for (int sq = 0; sq < static_cast<int>(live.size()) && sq < CellCount(); ++sq) {
-            const scr_02_00_PnlControl* cell = Cell(sq);
-            const scr_02_00_OrnamentControl* orn = cell ? cell->Orn() : nullptr;
-            live[static_cast<std::size_t>(sq)].SetObjType(orn ? ToInt(orn->m_PanelLevel) : 0);
-            live[static_cast<std::size_t>(sq)].SetIsCat(orn && orn->GetActiveCatObj());
+        for (std::size_t sq = 0; sq < live.size(); ++sq) {
+            live[sq].SetObjType(ToInt(m_Model.m_Squares[sq].m_Level));
+            live[sq].SetIsCat(m_Model.m_Squares[sq].m_IsCat);
         }
-        hub->SaveMoveSnapshot(k.s, k.u, k.d, live, m_Score);
+        hub->SaveMoveSnapshot(k.s, k.u, k.d, live, score);
     } else {
         const int highestBelow = hub->SaveBackSnapshot(k.s, k.u, k.d) - 1;
-        if (highestBelow > 0) m_MaxObjType = Level(highestBelow);
+        if (highestBelow > 0) m_Model.m_MaxObjType = Level(highestBelow);
     }
     hub->StageSave(k.s, k.u, k.d);
 }
@@ -566,8 +535,8 @@ void scr_02_00_PnlManager::on_step(float dt) {
 }
 
 void scr_02_00_PnlManager::expose(rt::Exposed& out) const {
-    out.add("maxObjType", ToInt(m_MaxObjType));
+    out.add("maxObjType", ToInt(m_Model.m_MaxObjType));
     out.add("isClear", m_IsClear);
-    out.add("score", m_Score);
-    out.add("catCell", m_CatVec.x * kFieldVertical + m_CatVec.y);
+    out.add("score", m_Model.m_Score);
+    out.add("catCell", BoardModel::Index(m_Model.m_CatVec.x, m_Model.m_CatVec.y));
 }

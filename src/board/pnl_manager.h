@@ -1,7 +1,8 @@
-// scr_02_00_PnlManager: the board of a normal stage. It owns the 16 cells, performs the moves
-// (model at once, then the panels travel), creates every panel (merge results, the panel added
-// after each move, start layouts, skill and align re-creations), moves the cat to each new highest
-// panel, and writes the two-generation board snapshot through the game data hub.
+// scr_02_00_PnlManager: the board of a normal stage. It keeps the board's model (BoardModel, in the
+// base) and shows it on the 16 cells: a move is computed by the model at once and the pieces then
+// travel; it creates every panel piece (merge results, the panel added after each move, start
+// layouts, skill and align re-creations), moves the cat to each new highest panel, and writes the
+// two-generation board snapshot from the model through the game data hub.
 //
 // The stage controller drives it: SetMargeEvent once, then per swipe MovePosition, ResettingCat,
 // IsMoveEnd each frame until true, MakeFieldObj and CatSwing.
@@ -53,13 +54,10 @@ public:
     // Cat voices by substage.
     std::array<rt::ClipRef, 6> m_SE_Cats{};
 
-    // ---- state ----
-    bool m_IsMarge = false;                          // a merged panel was created since the last end-of-move test
-    bool m_IsClear = false;                          // a merge reached the clear level
-    ePANEL_LEVEL m_MaxObjType = ePANEL_LEVEL::NONE;  // the highest level the cat has reached
-    std::vector<int> m_OverMaxObjListNum;            // cells above m_MaxObjType, ascending
-    eSKILL_TYPE m_SkillType = eSKILL_TYPE::None;     // the skill in progress
-    int m_Score = 0;                                 // the running score stored with each snapshot
+    // ---- state (the levels, the cat's progress and the score are in m_Model) ----
+    bool m_IsMarge = false;                       // a merged panel was created since the last end-of-move test
+    bool m_IsClear = false;                       // a merge reached the clear level
+    eSKILL_TYPE m_SkillType = eSKILL_TYPE::None;  // the skill in progress
     bool m_IsSkillTuto = false;
     scr_02_00_FieldClearData m_FieldClearData;
     std::unique_ptr<scr_02_00_FieldSetteingPnlData> m_SetteingPnlData;
@@ -78,8 +76,9 @@ public:
     void ClearZoomEvent() { m_IsClear = true; }
     void SetIsClear(bool isClear) { m_IsClear = isClear; }
     bool GetIsClear() const { return m_IsClear; }
-    // One move; true when at least one panel moved or merged. A swipe that changes nothing
-    // leaves no trace (no travel, no sound).
+    // One move: the model moves at once, then every panel of the move is sent travelling; true
+    // when at least one panel moved or merged. A swipe that changes nothing leaves no trace (no
+    // travel, no sound).
     bool MovePosition(eDIR_LIST dir);
     // Whether the travel of the move has finished; plays the merge sound once after a merge.
     bool IsMoveEnd();
@@ -88,8 +87,13 @@ public:
     void OrderPnlAlign();
     void ResultTest();
     void FailedTest();
-    void SetScore(int score) { m_Score = score; }
-    int GetScore() const { return m_Score; }
+    // The stage score lives in the model; the stage controller adds to it as merges complete and
+    // every display reads it from here.
+    void SetScore(int score) { m_Model.SetScore(score); }
+    void AddScore(int points) { m_Model.AddScore(points); }
+    int GetScore() const { return m_Model.m_Score; }
+    // The rules of this board for the last play: its clear level and the odds of the added panel.
+    BoardRules Rules() const;
 
     // ---- creation ----
     void MakeObj(ePANEL_LEVEL panel, int objPlace, bool isCat);
@@ -115,6 +119,7 @@ public:
     int CatPositionType() override;
     void CatSwing();
     void SetCatAnimTrigger() override;
+    // Every piece but the cat's stops showing the cat.
     void ResetCatSprite();
     rt::Animator* GetNowCatAnim() const;
 
@@ -126,7 +131,7 @@ public:
     void DummyAnimEvent(scr_02_00_OrnamentControl* orn);
     void CallPnlVisible(bool isVisible) override;
 
-    // Destroys every panel on the board.
+    // Destroys every panel on the board and empties the model.
     void DeleteAllPanels();
     void PlaySE(const rt::ClipRef& clip);
 
@@ -134,12 +139,14 @@ public:
     void expose(rt::Exposed& out) const override;
 
 private:
-    // Instantiates the panel of `level` on a cell, starts its entry animation and stores it there.
-    scr_02_00_OrnamentControl* PlacePanel(scr_02_00_PnlControl* cell, ePANEL_LEVEL level, bool isMarge, float& phase);
+    // Instantiates the panel of `level` on a cell, starts its entry animation, stores it there and
+    // puts it in the model (showing the cat when isCat).
+    scr_02_00_OrnamentControl* PlacePanel(int index, ePANEL_LEVEL level, bool isMarge, bool isCat, float& phase);
+    // Sends the pieces of a move travelling, as the model moved them.
+    void ShowMove(const BoardModel::MoveResult& move);
     // Places every panel of a start layout and raises m_MaxObjType to its highest level.
     void PlaceLayout(const Layout& layout);
     int IndexOf(const scr_02_00_PnlControl* cell) const;
-    bool HasEmptyCell() const;
     ePANEL_LEVEL StageClearPanel() const;
     int CellCount() const;
 

@@ -39,11 +39,6 @@ eDIR_LIST FoldFlickDir(FlickOperation::eDIR_LIST dir) {
     }
 }
 
-int PanelValue(ePANEL_LEVEL panel) {
-    const int level = ToInt(panel);
-    return level > 0 && level < 31 ? 1 << level : 0;
-}
-
 }  // namespace
 
 scr_02_00_FieldBaseControl::PlayKey scr_02_00_FieldBaseControl::CurrentPlay() {
@@ -109,7 +104,10 @@ void scr_02_00_FieldBaseControl::InitField() {
             hub->UnLockPanelSave(play.s, ToInt(level));
         }
     }
-    m_Score = std::clamp(hub->GetScore(play.s, play.u, play.d, ToInt(ePREV_STATE::Prev0)), 0, kScoreMax);
+    // The play's saved score is where the stage score starts.
+    if (scr_02_00_PnlManager* board = Board()) {
+        board->SetScore(hub->GetScore(play.s, play.u, play.d, ToInt(ePREV_STATE::Prev0)));
+    }
     m_CatGoal = static_cast<ePANEL_LEVEL>(highest);
 }
 
@@ -134,12 +132,7 @@ void scr_02_00_FieldBaseControl::SetUpPlay(scr_GameDataControl& hubRef) {
         // Resume: the board comes back from the latest snapshot. It is rebuilt directly, whatever
         // boost type the hub may still hold, so that nothing overwrites the saved board.
         m_State = eSTATE_LIST::BOOST_END;
-        if (scr_02_00_PnlManager* board = Board()) {
-            board->FieldObjSetUp(false, true);
-            // The board's running score goes into every snapshot; it starts from the saved score so
-            // that a move without a merge does not store 0.
-            board->SetScore(m_Score);
-        }
+        if (scr_02_00_PnlManager* board = Board()) board->FieldObjSetUp(false, true);
         PlaceKitten();
         m_PanelAlignAds = hub->GetIsAdsGatherData(play.s, play.u, play.d);
         return;
@@ -166,10 +159,7 @@ void scr_02_00_FieldBaseControl::SetUpPlay(scr_GameDataControl& hubRef) {
 
 void scr_02_00_FieldBaseControl::StartPlainPlay() {
     m_State = eSTATE_LIST::BOOST_END;
-    if (scr_02_00_PnlManager* board = Board()) {
-        board->SetScore(m_Score);
-        board->FieldObjSetUp(false, false);
-    }
+    if (scr_02_00_PnlManager* board = Board()) board->FieldObjSetUp(false, false);
     PlaceKitten();
 }
 
@@ -274,6 +264,11 @@ bool scr_02_00_FieldBaseControl::IsMoveEnd() {
     return board ? board->IsMoveEnd() : true;
 }
 
+int scr_02_00_FieldBaseControl::GetScore() const {
+    const scr_02_00_PnlManager* board = Board();
+    return board ? board->GetScore() : 0;
+}
+
 bool scr_02_00_FieldBaseControl::IsPossibleMove() const {
     const scr_02_00_PnlManager* board = Board();
     return board ? board->IsPossibleMove() : false;
@@ -295,8 +290,7 @@ void scr_02_00_FieldBaseControl::NewMaxObj(ePANEL_LEVEL panel, bool /*isNotFirst
 }
 
 void scr_02_00_FieldBaseControl::SetScore(ePANEL_LEVEL panel) {
-    m_Score = static_cast<int>(std::min<long long>(static_cast<long long>(m_Score) + PanelValue(panel), kScoreMax));
-    if (scr_02_00_PnlManager* board = Board()) board->SetScore(m_Score);
+    if (scr_02_00_PnlManager* board = Board()) board->AddScore(BoardModel::PanelScore(panel));
 }
 
 void scr_02_00_FieldBaseControl::SetEnableOkBtn(bool /*isEnable*/) {
@@ -370,8 +364,7 @@ void scr_02_00_FieldBaseControl::SetUfoSpeed(float /*speed*/) {
 }
 
 void scr_02_00_FieldBaseControl::ScoreUp() {
-    m_Score = std::min(m_Score + 10000, kScoreMax);
-    if (scr_02_00_PnlManager* board = Board()) board->SetScore(m_Score);
+    if (scr_02_00_PnlManager* board = Board()) board->AddScore(10000);
 }
 
 void scr_02_00_FieldBaseControl::ClearMovieStart() {
@@ -397,7 +390,7 @@ void scr_02_00_FieldBaseControl::ResetGoal() {
 void scr_02_00_FieldBaseControl::expose(rt::Exposed& out) const {
     out.add("state", ToString(m_State));
     out.add("stage", ToInt(m_StageID));
-    out.add("score", m_Score);
+    out.add("score", GetScore());
 }
 
 const char* ToString(scr_02_00_FieldBaseControl::eSTATE_LIST state) {

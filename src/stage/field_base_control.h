@@ -89,9 +89,6 @@ public:
     // The background tint timer of the clear presentation.
     bool m_IsBGFadeOut = false;
     float m_BGFadeOutWaitTime = 0.0f;
-    // The stage score shown to the player, capped at 9 999 999. The board keeps a copy that goes
-    // into every snapshot.
-    int m_Score = 0;
     // The highest panel level reached on the board, as last reported by the board.
     ePANEL_LEVEL m_CatGoal = ePANEL_LEVEL::NONE;
 
@@ -122,6 +119,9 @@ public:
     void SetUpPlay(scr_GameDataControl& hub);
 
     // ---- play ----
+    // The stage score shown to the player, capped at 9 999 999. The board's model holds it (and
+    // writes it into every snapshot); 0 without a board.
+    int GetScore() const;
     bool IsPossibleMove() const;
     // Reads the swipe of this frame into m_DirType (only when none is pending).
     void FlickMove();

@@ -76,7 +76,7 @@ void StageTopBar::Refresh() {
         m_ShownGoal = goal;
         if (auto* t = m_GoalText.get()) t->set_text(goal > 0 ? std::to_string(1 << goal) : "-");
     }
-    const int score = field ? field->m_Score : 0;
+    const int score = field ? field->GetScore() : 0;
     if (score != m_ShownScore) {
         m_ShownScore = score;
         if (auto* t = m_ScoreText.get()) t->set_text(std::to_string(score));

@@ -194,9 +194,9 @@ TEST_F(BoardSlide, MergeCompletesWhenTheSurvivorsTravelEnds) {
 TEST_F(BoardSlide, ClearIsSeenAtTheSwipeAndReportedOnceWhenThePanelIsMade) {
     // Stage 1, substage 1 clears at RANK5; this move makes two of them.
     Place({4, 4, 4, 4, E, E, E, E, E, E, E, E, E, E, E, E}, 0);
-    mng->m_MaxObjType = ePANEL_LEVEL::RANK4;
+    mng->m_Model.m_MaxObjType = ePANEL_LEVEL::RANK4;
     // The cat will land on the second RANK5 (cell 1), which is completed after the first (cell 0).
-    mng->m_CatVec = {0, 3};
+    mng->m_Model.m_CatVec = {0, 3};
     int clears = 0;
     mng->m_ClearCallBack = [&] { ++clears; };
 
@@ -211,7 +211,7 @@ TEST_F(BoardSlide, ClearIsSeenAtTheSwipeAndReportedOnceWhenThePanelIsMade) {
 
 TEST_F(BoardSlide, ReachSoundsWhenANewHighestPanelIsOneBelowTheClearLevel) {
     Place({3, 3, E, E, E, E, E, E, E, E, E, E, E, E, E, E}, 0);
-    mng->m_MaxObjType = ePANEL_LEVEL::RANK3;
+    mng->m_Model.m_MaxObjType = ePANEL_LEVEL::RANK3;
     ASSERT_TRUE(mng->MovePosition(eDIR_LIST::Up));
     mng->ResettingCat();
     ASSERT_GT(RunMove(), 0);

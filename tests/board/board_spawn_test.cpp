@@ -77,8 +77,8 @@ TEST_F(BoardSpawn, CatLandsOnTheNewHighestPanelNearestItsLastLanding) {
         mng->DeleteAllPanels();
         world.step(kFrame);
         Place(c.board, c.catPanel);
-        mng->m_MaxObjType = ePANEL_LEVEL::RANK3;
-        mng->m_CatVec = c.catVec;
+        mng->m_Model.m_MaxObjType = ePANEL_LEVEL::RANK3;
+        mng->m_Model.m_CatVec = c.catVec;
         std::vector<std::pair<int, bool>> reached;
         mng->m_NewMaxObjCallBack = [&](ePANEL_LEVEL level, bool isNotFirst) {
             reached.emplace_back(ToInt(level), isNotFirst);
@@ -92,8 +92,8 @@ TEST_F(BoardSpawn, CatLandsOnTheNewHighestPanelNearestItsLastLanding) {
 
         EXPECT_EQ(CatCell(), c.landing);
         EXPECT_EQ(mng->m_NowCatOrn.get(), Cell(c.landing)->Orn());
-        EXPECT_EQ(mng->m_MaxObjType, ePANEL_LEVEL::RANK4);
-        EXPECT_EQ(mng->m_CatVec, (scr_02_00_PnlBaseMng::CatCell{c.landing / 4, c.landing % 4}));
+        EXPECT_EQ(mng->m_Model.m_MaxObjType, ePANEL_LEVEL::RANK4);
+        EXPECT_EQ(mng->m_Model.m_CatVec, (scr_02_00_PnlBaseMng::CatCell{c.landing / 4, c.landing % 4}));
         EXPECT_EQ(reached, (std::vector<std::pair<int, bool>>{{4, true}}));
         EXPECT_EQ(audio.count("se_cat_2"), 1);  // the voice of the substage
         EXPECT_EQ(mng->CatPositionType(), c.landing);
@@ -102,13 +102,13 @@ TEST_F(BoardSpawn, CatLandsOnTheNewHighestPanelNearestItsLastLanding) {
 
 TEST_F(BoardSpawn, CatLeavesAtTheSwipeOnlyWhenOutgrown) {
     Place({2, 1, 1, E, E, E, E, E, E, E, E, E, E, E, E, E}, 0);
-    mng->m_MaxObjType = ePANEL_LEVEL::RANK2;
+    mng->m_Model.m_MaxObjType = ePANEL_LEVEL::RANK2;
     rt::Animator* cat = Cell(0)->Orn()->m_CatAnim.get();
     ASSERT_NE(cat, nullptr);
     // The two RANK1 merge into a RANK2: nothing outgrows the cat, which slides along.
     ASSERT_TRUE(mng->MovePosition(eDIR_LIST::Down));
     mng->ResettingCat();
-    EXPECT_TRUE(mng->m_OverMaxObjListNum.empty());
+    EXPECT_TRUE(mng->m_Model.m_OverMaxObjListNum.empty());
     EXPECT_FALSE(cat->get_trigger("OUT"));
     ASSERT_GT(RunMove(), 0);
     EXPECT_EQ(CatCell(), 2);
@@ -119,7 +119,7 @@ TEST_F(BoardSpawn, CatLeavesAtTheSwipeOnlyWhenOutgrown) {
     rt::Animator* catNow = mng->GetNowCatAnim();
     ASSERT_NE(catNow, nullptr);
     mng->ResettingCat();
-    EXPECT_EQ(mng->m_OverMaxObjListNum, std::vector<int>{0});
+    EXPECT_EQ(mng->m_Model.m_OverMaxObjListNum, std::vector<int>{0});
     EXPECT_TRUE(catNow->get_trigger("OUT"));
     ASSERT_GT(RunMove(), 0);
     EXPECT_EQ(CatCell(), 0);
@@ -127,7 +127,7 @@ TEST_F(BoardSpawn, CatLeavesAtTheSwipeOnlyWhenOutgrown) {
 
 TEST_F(BoardSpawn, NormalWriteShiftsTheGenerationsAndBackWriteRestoresTheOlderOne) {
     Place({2, E, E, E, 2, E, E, E, E, E, E, E, E, 1, E, E}, 0);
-    mng->m_MaxObjType = ePANEL_LEVEL::RANK2;
+    mng->m_Model.m_MaxObjType = ePANEL_LEVEL::RANK2;
     mng->SetScore(40);
     mng->SavePnlData(false);
     const std::vector<int> first = Snapshot(ePREV_STATE::Prev0);
@@ -153,13 +153,13 @@ TEST_F(BoardSpawn, NormalWriteShiftsTheGenerationsAndBackWriteRestoresTheOlderOn
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), first);
     EXPECT_EQ(SnapshotCat(ePREV_STATE::Prev0), 0);
     EXPECT_EQ(hub->GetScore(S(), U(), D(), ToInt(ePREV_STATE::Prev0)), 48);
-    EXPECT_EQ(mng->m_MaxObjType, ePANEL_LEVEL::RANK1);  // the highest restored level minus one
+    EXPECT_EQ(mng->m_Model.m_MaxObjType, ePANEL_LEVEL::RANK1);  // the highest restored level minus one
 }
 
 TEST_F(BoardSpawn, ResumeAfterARestartRebuildsGenerationZeroWithTheCatAndTheScore) {
     SetPlay(1, 3, eDIFFICULT_LEVEL::Hard);
     Place({3, E, E, E, 1, 2, E, E, E, E, 5, E, E, E, E, 4}, 10);
-    mng->m_MaxObjType = ePANEL_LEVEL::RANK5;
+    mng->m_Model.m_MaxObjType = ePANEL_LEVEL::RANK5;
     mng->SetScore(1234);
     mng->SavePnlData(false);
     hub->SaveLastPlayStage();
@@ -189,8 +189,8 @@ TEST_F(BoardSpawn, ResumeAfterARestartRebuildsGenerationZeroWithTheCatAndTheScor
     }
     EXPECT_EQ(rebuilt, saved);
     EXPECT_EQ(cat, 10);
-    EXPECT_EQ(board->m_MaxObjType, ePANEL_LEVEL::RANK5);
-    EXPECT_EQ(board->m_CatVec, (scr_02_00_PnlBaseMng::CatCell{2, 2}));
+    EXPECT_EQ(board->m_Model.m_MaxObjType, ePANEL_LEVEL::RANK5);
+    EXPECT_EQ(board->m_Model.m_CatVec, (scr_02_00_PnlBaseMng::CatCell{2, 2}));
     // The running score carries on: a move without a merge keeps it in the snapshot.
     EXPECT_EQ(board->GetScore(), 1234);
     ASSERT_TRUE(board->MovePosition(eDIR_LIST::Up));
@@ -216,7 +216,7 @@ TEST_F(BoardSpawn, PlainStartPutsTheCatOnTheRank2AndSavesBothGenerations) {
         EXPECT_EQ(std::count(board.begin(), board.end(), E), 14);
         ASSERT_GE(CatCell(), 0);
         EXPECT_EQ(board[static_cast<std::size_t>(CatCell())], 2);
-        EXPECT_EQ(mng->m_MaxObjType, ePANEL_LEVEL::RANK2);
+        EXPECT_EQ(mng->m_Model.m_MaxObjType, ePANEL_LEVEL::RANK2);
         EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), board);
         EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), board);
         EXPECT_EQ(SnapshotCat(ePREV_STATE::Prev1), CatCell());
@@ -267,14 +267,14 @@ TEST_F(BoardSpawn, BoostedStartsFollowTheUnlockedLevelsAndAreSavedAtOnce) {
         for (int level : c.unlocked)
             hub->SetUnLockPanel(c.stage, level, true);
         hub->SetBoostType(ToInt(c.boost));
-        mng->m_MaxObjType = ePANEL_LEVEL::NONE;  // as on a newly built board
+        mng->m_Model.m_MaxObjType = ePANEL_LEVEL::NONE;  // as on a newly built board
 
         mng->FieldObjSetUp(true, false);
         world.step(kFrame);
 
         EXPECT_EQ(Levels(), c.board);
         EXPECT_EQ(CatCell(), 12);
-        EXPECT_EQ(ToInt(mng->m_MaxObjType), c.board[12]);
+        EXPECT_EQ(ToInt(mng->m_Model.m_MaxObjType), c.board[12]);
         EXPECT_EQ(hub->GetBoostType(), ToInt(eBOOST_TYPE::None));
         // Leaving before the first move, or Back after it, finds the boosted board.
         EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), c.board);
@@ -289,7 +289,7 @@ TEST_F(BoardSpawn, TutorialLayoutsAndTouchMasks) {
     world.step(kFrame);
     EXPECT_EQ(Levels(), (std::vector<int>{E, E, E, 3, E, E, E, E, E, 4, E, E, 6, E, E, 3}));
     EXPECT_EQ(CatCell(), 12);
-    EXPECT_EQ(mng->m_MaxObjType, ePANEL_LEVEL::RANK6);
+    EXPECT_EQ(mng->m_Model.m_MaxObjType, ePANEL_LEVEL::RANK6);
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), Levels());
 
     const std::vector<int> enabled = Data::GetChangeSetEnabelData();

@@ -91,7 +91,7 @@ protected:
             board->MakeObj(static_cast<ePANEL_LEVEL>(sq.level), sq.cell, sq.cell == catCell);
             highest = std::max(highest, sq.level);
         }
-        board->m_MaxObjType = static_cast<ePANEL_LEVEL>(highest);
+        board->m_Model.m_MaxObjType = static_cast<ePANEL_LEVEL>(highest);
         board->SavePnlData(false);
         board->SavePnlData(false);
         Frame();
@@ -168,7 +168,7 @@ TEST_F(Stage, MoveThatChangesTheBoardRunsTheCycleAddsAPanelAndSaves) {
     EXPECT_EQ(after[4], 0);
     EXPECT_EQ(after[3], 2) << "the RANK2 slid from cell 15 to the Left wall";
     EXPECT_EQ(Panels(after), 3) << "two merged into one, one added";
-    EXPECT_EQ(Control()->m_Score, 4);
+    EXPECT_EQ(Control()->GetScore(), 4);
     // The snapshot follows every move: now the live board, one move back the layout.
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), after);
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), before);
@@ -272,7 +272,7 @@ TEST_F(Stage, ResumeRestoresBoardCatAndScore) {
     Open();
     Layout({{0, 1}, {4, 1}, {8, 2}, {12, 2}}, 12);
     Swipe(kLeft);  // 1+1 -> 2 in cell 0, 2+2 -> 3 in cell 8: +4 +8
-    ASSERT_EQ(Control()->m_Score, 12);
+    ASSERT_EQ(Control()->GetScore(), 12);
     const std::vector<int> cells = Cells();
     const int cat = CatCell();
     ASSERT_GE(cat, 0);
@@ -281,8 +281,8 @@ TEST_F(Stage, ResumeRestoresBoardCatAndScore) {
     Open();
     EXPECT_EQ(Cells(), cells);
     EXPECT_EQ(CatCell(), cat);
-    EXPECT_EQ(Control()->m_Score, 12);
-    EXPECT_EQ(Board()->m_Score, 12);
+    EXPECT_EQ(Control()->GetScore(), 12);
+    EXPECT_EQ(Board()->GetScore(), 12);
     const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
     EXPECT_EQ(Hub().GetSkillCTCount(play.s, play.u, play.d, 1), 3) << "cooldowns stay as saved";
 
@@ -292,7 +292,7 @@ TEST_F(Stage, ResumeRestoresBoardCatAndScore) {
         Swipe(deg);
         if (Cells() != now) break;
     }
-    EXPECT_EQ(Control()->m_Score, SnapshotScore());
+    EXPECT_EQ(Control()->GetScore(), SnapshotScore());
     EXPECT_GE(SnapshotScore(), 12);
 }
 

@@ -411,7 +411,7 @@ TEST_F(Stage, TheBackKeyOpensTheMenuWhoseQuestionsComeBackToIt) {
     }
 
     // Redo, confirmed: the play is thrown away and the substage starts afresh.
-    ASSERT_GT(Control()->m_Score, 0);
+    ASSERT_GT(Control()->GetScore(), 0);
     escape();
     press("ResetBtn");
     press("OkBtn");
@@ -421,7 +421,7 @@ TEST_F(Stage, TheBackKeyOpensTheMenuWhoseQuestionsComeBackToIt) {
     EXPECT_EQ(Panels(Cells()), 2) << "a fresh start";
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), Cells());
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), Cells()) << "nothing to go back to";
-    EXPECT_EQ(Control()->m_Score, 0);
+    EXPECT_EQ(Control()->GetScore(), 0);
 
     // Home, confirmed: there is no home screen yet, so the game closes; the play stays.
     escape();

@@ -18,6 +18,7 @@ std::string T(ID id) {
 
 constexpr rt::Color kWarnInk = rt::Color::rgb(0xd2475a);
 constexpr rt::Color kFieldLine = rt::Color::rgb(0x8a6660);
+constexpr rt::Color kFocusLine = rt::Color::rgb(0xf0a24e);
 constexpr rt::Color kFieldFill = rt::Color::rgb(0xffffff);
 
 template <class W>
@@ -54,7 +55,7 @@ rt::Object* BuildKiyaku(rt::World& world, rt::Object* parent) {
     auto* w = Attach<scr_10_00_MsgWindowKiyakuCtrl>(f);
     f.title->set_text(T(ID::AWAKE_03));
     w->m_Frame.m_Title = f.title;
-    w->m_Frame.m_Msg = MakeText(f.panel, "Msg", T(ID::AWAKE_04), 34.0f, {620, 200}, {0, 160});
+    w->m_Frame.m_Msg = MakeText(f.panel, "Msg", T(ID::AWAKE_04), 32.0f, {660, 200}, {0, 160});
     w->BtnKiyaku = MakeButton(f.panel, "BtnKiyaku", T(ID::AWAKE_03), BtnRole::Back, true, {0, -20});
     rt::Object* row = MakeRow(f.panel, "Buttons", {0, -h * 0.5f + 110.0f});
     w->BtnNotAccept = MakeButton(row, "BtnNotAccept", T(ID::AWAKE_05), BtnRole::Cancel);
@@ -107,7 +108,7 @@ rt::Object* BuildGDPR(rt::World& world, rt::Object* parent) {
     auto* w = Attach<scr_10_00_MsgWindowGDPRCtrl>(f);
     // No title of its own: the request gives one, or the window shows none.
     w->m_Frame.m_Title = f.title;
-    w->m_Frame.m_Msg = MakeText(f.panel, "Msg", "", 31.0f, {640, 460}, {0, 60});
+    w->m_Frame.m_Msg = MakeText(f.panel, "Msg", "", 28.0f, {660, 460}, {0, 60});
     rt::Object* row = MakeRow(f.panel, "Buttons", {0, -h * 0.5f + 110.0f});
     w->BtnNotAccept = MakeButton(row, "BtnNotAccept", T(ID::AWAKE_05), BtnRole::Cancel);
     w->BtnAccept = MakeButton(row, "BtnAccept", T(ID::AWAKE_06), BtnRole::Ok);
@@ -235,7 +236,13 @@ void scr_10_00_MsgWindowGDPRInputCtrl::Start() {
 }
 
 void scr_10_00_MsgWindowGDPRInputCtrl::Step(float /*dt*/) {
-    if (auto* input = InputAge.get()) m_AGE = input->text();
+    auto* input = InputAge.get();
+    if (!input) return;
+    m_AGE = input->text();
+    // The frame says where the keys go: warm while the field takes them, red while an age is wanted.
+    if (auto* line = input->object()->get<rt::UiImage>()) {
+        line->color = m_IsAgeWanted ? kWarnInk : input->focused() ? kFocusLine : kFieldLine;
+    }
 }
 
 void scr_10_00_MsgWindowGDPRInputCtrl::OnDropdownValueChanged(int index) {

@@ -167,13 +167,13 @@ void BuildCompanyLogoScene(rt::World& world) {
     art->rect()->size = {520, 520};
     rt::Object* line = sound->create_child("Text");
     line->set_local_position({0, -250, 0});
-    auto* text = line->add<rt::UiText>(TextManager::Text(ID::AWAKE_00), 38.0f);
+    auto* text = line->add<rt::UiText>(TextManager::Text(ID::AWAKE_00), 36.0f);
     text->color = kInk;
     text->bold = true;
     text->wrap = true;
     text->raycast_target = false;
     text->face = TextManager::FontFaceFor(TextManager::CurrentLanguage());
-    text->rect()->size = {700, 140};
+    text->rect()->size = {780, 140};
     sound->set_active(false);
 
     logo->m_CompanyLogoImage = company;

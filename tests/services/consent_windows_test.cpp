@@ -28,7 +28,17 @@ protected:
 };
 
 TEST_F(ConsentWindows, TheCountryWindowShowsTheAgeForEveryCountryButTheFirst) {
-    auto* win = Open<scr_10_00_MsgWindowGDPRInputCtrl>([&] { Base::ShowMsgWindow_GDPRInput(w, rec.handler()); });
+    // The answer is read while the window closes, as the boot reads it.
+    int country = -1;
+    std::string age;
+    auto* win = Open<scr_10_00_MsgWindowGDPRInputCtrl>([&] {
+        Base::ShowMsgWindow_GDPRInput(w, [&](Base* closing, eCALLBACK_TYPE result) {
+            rec.results.push_back(result);
+            const auto* c = dynamic_cast<const scr_10_00_MsgWindowGDPRInputCtrl*>(closing);
+            country = c ? c->m_COUNTRY : -2;
+            age = c ? c->m_AGE : "";
+        });
+    });
     ASSERT_NE(win, nullptr);
     rt::Dropdown* list = win->DropDownContry.get();
     ASSERT_EQ(list->options.size(), 35u);
@@ -57,8 +67,8 @@ TEST_F(ConsentWindows, TheCountryWindowShowsTheAgeForEveryCountryButTheFirst) {
     win->BtnAccept->click();
     step(1);
     EXPECT_EQ(rec.results, std::vector<eCALLBACK_TYPE>{eCALLBACK_TYPE::Ok});
-    EXPECT_EQ(win->m_COUNTRY, 5);
-    EXPECT_EQ(win->m_AGE, "42");
+    EXPECT_EQ(country, 5);
+    EXPECT_EQ(age, "42");
 }
 
 TEST_F(ConsentWindows, TheCountryNamesFollowTheLanguage) {

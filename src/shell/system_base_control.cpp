@@ -57,16 +57,16 @@ scr_00_00_SystemBaseControl::scr_00_00_SystemBaseControl() : m_AdObj(ADControl::
 const char* scr_00_00_SystemBaseControl::BootStateName(eBOOT_STATES state) {
     static const char* const names[] = {"None",
                                         "SaveDataSet",
-                                        "CheckAdmobPrivacy",
-                                        "CheckAdmobPrivacy_Wait",
-                                        "CheckAdmobPrivacy_Succ",
-                                        "CheckAdmobPrivacy_Fail",
+                                        "CheckAdsPrivacy",
+                                        "CheckAdsPrivacy_Wait",
+                                        "CheckAdsPrivacy_Succ",
+                                        "CheckAdsPrivacy_Fail",
                                         "GDPR_AgeCheck",
                                         "GDPR_AgeCheckWait",
-                                        "ShowAdmobConsent",
-                                        "ShowAdmobConsent_Wait",
-                                        "ShowAdmobConsent_Succ",
-                                        "ShowAdmobConsent_Fail",
+                                        "ShowAdsConsent",
+                                        "ShowAdsConsent_Wait",
+                                        "ShowAdsConsent_Succ",
+                                        "ShowAdsConsent_Fail",
                                         "GDPR_Check",
                                         "GDPR_CheckWait",
                                         "Terms",
@@ -120,7 +120,7 @@ void scr_00_00_SystemBaseControl::on_start() {
     m_b_isResumeAds = false;
     if (m_SE_Pupup || m_SE_PupupOK) MsgWindowSounds::Set(m_SE_Pupup, m_SE_PupupOK, MsgWindowSounds::Cancel());
     // With the save already loaded by whoever asked for an answered boot, it starts at the privacy check.
-    m_State = m_IsBootAnswered ? eBOOT_STATES::CheckAdmobPrivacy : eBOOT_STATES::SaveDataSet;
+    m_State = m_IsBootAnswered ? eBOOT_STATES::CheckAdsPrivacy : eBOOT_STATES::SaveDataSet;
 }
 
 void scr_00_00_SystemBaseControl::on_step(float dt) {
@@ -146,42 +146,42 @@ void scr_00_00_SystemBaseControl::StepBoot(float dt) {
                 hub->StartUpDataSet();
                 hub->Load();
             }
-            m_State = State::CheckAdmobPrivacy;
+            m_State = State::CheckAdsPrivacy;
             break;
-        case State::CheckAdmobPrivacy: {
+        case State::CheckAdsPrivacy: {
             rt::ConsentRequestParameters params;
             params.tag_for_under_age_of_consent = false;
-            m_State = State::CheckAdmobPrivacy_Wait;
+            m_State = State::CheckAdsPrivacy_Wait;
             m_WaitTime = 0.0f;
             const int request = ++m_ConsentRequest;
             if (!consent) {
                 DebugLog::Log("consentError : {0}", "no consent service");
-                m_State = State::CheckAdmobPrivacy_Fail;
+                m_State = State::CheckAdsPrivacy_Fail;
                 break;
             }
             consent->request_info_update(params, [self, request](const std::string& error) {
                 auto* s = self.get();
-                if (!s || s->m_ConsentRequest != request || s->m_State != State::CheckAdmobPrivacy_Wait) return;
+                if (!s || s->m_ConsentRequest != request || s->m_State != State::CheckAdsPrivacy_Wait) return;
                 if (!error.empty()) {
                     DebugLog::Log("consentError : {0}", error);
-                    s->m_State = State::CheckAdmobPrivacy_Fail;
+                    s->m_State = State::CheckAdsPrivacy_Fail;
                 } else {
-                    s->m_State = State::CheckAdmobPrivacy_Succ;
+                    s->m_State = State::CheckAdsPrivacy_Succ;
                 }
             });
             break;
         }
-        case State::CheckAdmobPrivacy_Wait:
+        case State::CheckAdsPrivacy_Wait:
             // A service that never answers does not hold the boot: it goes on as after an error.
             m_WaitTime += dt;
             if (m_WaitTime > kConsentInfoPatience) {
                 ++m_ConsentRequest;
                 DebugLog::Log("consentError : {0}", "no answer");
-                m_State = State::CheckAdmobPrivacy_Fail;
+                m_State = State::CheckAdsPrivacy_Fail;
             }
             break;
-        case State::CheckAdmobPrivacy_Succ:
-        case State::CheckAdmobPrivacy_Fail:
+        case State::CheckAdsPrivacy_Succ:
+        case State::CheckAdsPrivacy_Fail:
             DebugLog::Log("CheckConsent : {0}",
                           rt::privacy_options_status_name(consent ? consent->privacy_options_status()
                                                                   : rt::PrivacyOptionsStatus::Unknown));
@@ -205,7 +205,7 @@ void scr_00_00_SystemBaseControl::StepBoot(float dt) {
             break;
         case State::GDPR_AgeCheck:
             if (consent && consent->privacy_options_status() == rt::PrivacyOptionsStatus::Required) {
-                m_State = State::ShowAdmobConsent;
+                m_State = State::ShowAdsConsent;
             } else if (hub && hub->GetIsCountry() && HasConsentRecord()) {
                 m_State = State::GDPR_Check;
             } else {
@@ -215,27 +215,27 @@ void scr_00_00_SystemBaseControl::StepBoot(float dt) {
                 });
             }
             break;
-        case State::ShowAdmobConsent: {
-            m_State = State::ShowAdmobConsent_Wait;
+        case State::ShowAdsConsent: {
+            m_State = State::ShowAdsConsent_Wait;
             const int request = ++m_ConsentRequest;
             if (!consent) {
-                m_State = State::ShowAdmobConsent_Fail;
+                m_State = State::ShowAdsConsent_Fail;
                 break;
             }
             consent->load_and_show_form_if_required([self, request](const std::string& error) {
                 auto* s = self.get();
-                if (!s || s->m_ConsentRequest != request || s->m_State != State::ShowAdmobConsent_Wait) return;
+                if (!s || s->m_ConsentRequest != request || s->m_State != State::ShowAdsConsent_Wait) return;
                 if (!error.empty()) {
                     DebugLog::Log("formError : {0}", error);
-                    s->m_State = State::ShowAdmobConsent_Fail;
+                    s->m_State = State::ShowAdsConsent_Fail;
                 } else {
-                    s->m_State = State::ShowAdmobConsent_Succ;
+                    s->m_State = State::ShowAdsConsent_Succ;
                 }
             });
             break;
         }
-        case State::ShowAdmobConsent_Succ:
-        case State::ShowAdmobConsent_Fail: {
+        case State::ShowAdsConsent_Succ:
+        case State::ShowAdsConsent_Fail: {
             // Consent counts only as the player gave it: a refusal, a form that failed and a
             // service that knows no answer all record "no consent".
             const bool agreed = consent && consent->personalised_ads_consent().value_or(false);

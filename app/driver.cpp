@@ -19,7 +19,8 @@ std::vector<std::string> split(const std::string& line) {
         }
         std::string w;
         if (line[i] != '"') {
-            while (i < line.size() && !blank(line[i])) w += line[i++];
+            while (i < line.size() && !blank(line[i]))
+                w += line[i++];
             words.push_back(std::move(w));
             continue;
         }
@@ -223,6 +224,8 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         wait_frames(std::max(d.frames, 1), std::move(d.reply));
         pending_until_ = std::move(d.until);
         pending_patience_ = std::max(d.patience, 0);
+        for (auto& act : d.actions)
+            actions_.push_back(std::move(act));
     } else {
         throw CommandError("unknown command '" + cmd + "'");
     }

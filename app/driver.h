@@ -38,6 +38,9 @@ public:
         // frames. Then the reply is sent, or an error when it never came true.
         std::function<bool()> until;
         int patience = 0;
+        // Optional: input to play one a frame, from the frame after the command on (before
+        // each frame is stepped, as a player's input arrives).
+        std::vector<std::function<void()>> actions;
     };
     using DeferredHandler = std::function<Deferred(const std::vector<std::string>& args)>;
 

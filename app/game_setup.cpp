@@ -3,13 +3,20 @@
 #include <iostream>
 
 #include "app/ads_commands.h"
+#include "app/consent_commands.h"
 #include "app/driver.h"
+#include "app/game_scenes.h"
+#include "app/input_commands.h"
 #include "app/showcase.h"
 #include "app/stage_launch.h"
 #include "app/window_commands.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
+#include "services/consent_windows.h"
+#include "shell/scene_control.h"
 #include "shell/sound_manager.h"
+#include "shell/system_base_control.h"
+#include "shell/system_boot.h"
 #include "shell/text_manager.h"
 #include "shell/utils_control.h"
 #include "windows/back_key.h"
@@ -28,16 +35,25 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     sound->set_persistent(true);
     sound->add<SoundManager>();
     RegisterMsgWindowTemplates(world);
+    RegisterConsentWindowTemplates(world);
     BackKeyControl::Ensure(world);
-    // The advertising service cannot exist on the desktop; the stand-in shows its
-    // own cards. The ads manager itself starts with the consent steps of the boot.
+    // The advertising service and its consent service cannot exist on the desktop; the
+    // stand-ins show their own cards and form. The ads manager starts with the boot's consent.
     InstallStandinAds(world);
+    InstallStandinConsent(world);
     // The runtime's showcase stays reachable through the driver's `scene` command.
     world.scenes().add(kShowcaseScene, build_showcase);
-    // Until the boot and home screens exist, play opens a substage directly: 1-1
-    // on Normal, or the one given with --stage.
-    const StageChoice choice = setup.options.stage.value_or(StageChoice{});
-    LaunchStage(world, choice.stage, choice.substage, choice.difficulty);
+    RegisterGameScenes(world);
+    if (setup.options.stage) {
+        // A substage straight from the command line: the save is loaded, the boot's questions
+        // count as answered for this run (nothing is recorded), and there is no logo.
+        const StageChoice& choice = *setup.options.stage;
+        LaunchStage(world, choice.stage, choice.substage, choice.difficulty);
+        EnsureSystemManagers(world)->StartAnswered();
+    } else {
+        // Play boots through the system scene and the company logo.
+        world.scenes().load(kSystemBootSceneName);
+    }
     InstallSaveNotices(world, setup.store);
 }
 
@@ -45,6 +61,8 @@ void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddStageCommands(world, driver);
     AddWindowCommands(world, driver);
     AddAdsCommands(world, driver);
+    AddConsentCommands(world, driver);
+    AddInputCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.
     driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
         if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");

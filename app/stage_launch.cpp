@@ -9,6 +9,8 @@
 #include "data/game_data_control.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
+#include "shell/company_logo.h"
+#include "shell/system_base_control.h"
 #include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
@@ -75,6 +77,21 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
         reply["scene"] = world.scenes().current();
         const scr_02_00_FieldBaseControl* control = FindStageControl(world);
         reply["state"] = control ? ToString(control->m_State) : "";
+        // Off the stage: the state of the system root's boot, or of the logo scene.
+        const auto* root = scr_00_00_SystemBaseControl::Instance();
+        if (root) {
+            reply["boot"] = scr_00_00_SystemBaseControl::BootStateName(root->m_State);
+            reply["fade"] = root->m_IsFade;
+        }
+        if (!control) {
+            const rt::Object* logoRoot = world.find("CompanyLogo");
+            const auto* logo = logoRoot ? logoRoot->get<scr_00_10_CompanyLogo>() : nullptr;
+            if (logo) {
+                reply["state"] = scr_00_10_CompanyLogo::StateName(logo->m_State);
+            } else if (root && world.scenes().current() == SceneNameOf(eSCENE_TYPE::SystemBaseControl)) {
+                reply["state"] = scr_00_00_SystemBaseControl::BootStateName(root->m_State);
+            }
+        }
         Json cells = Json::array();
         int cat = -1;
         const scr_02_00_PnlManager* board = control ? control->Board() : nullptr;

@@ -24,7 +24,9 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty,
                  SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready);
 
 // Adds the command `state`: {"scene", "state", "cells" (16 levels in cell order, 0 for empty),
-// "cat" (the cell carrying the cat, or -1), "score"}.
+// "cat" (the cell carrying the cat, or -1), "score", "boot" (the system root's boot state),
+// "fade" (a scene change runs)}. On the system scene "state" is the boot state, on the company
+// logo scene the logo's state.
 void AddStageCommands(rt::World& world, AutomationDriver& driver);
 
 }  // namespace app

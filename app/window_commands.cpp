@@ -1,9 +1,11 @@
 #include "app/window_commands.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/driver.h"
-#include "runtime/ui/toggle.h"
+#include "platform/standin/standin_consent.h"
+#include "runtime/ui/ui.h"
 #include "runtime/world.h"
 #include "shell/text_manager.h"
 #include "windows/msg_window_samples.h"
@@ -31,6 +33,95 @@ void CollectButtons(const rt::Object& obj, Json& out) {
         if (c->get<rt::Button>() || c->get<rt::Toggle>()) out[c->name()] = c->path();
         CollectButtons(*c, out);
     }
+}
+
+bool IsControl(const rt::Object& o) {
+    return o.get<rt::Button>() || o.get<rt::Toggle>() || o.get<rt::Dropdown>() || o.get<rt::InputField>();
+}
+
+// The texts of a window that are neither its title nor part of a control, in tree order.
+void CollectBody(const rt::Object& obj, const rt::Object* title, std::vector<std::string>& out) {
+    for (rt::Object* c : obj.children()) {
+        if (!c->active_self() || c->destroying() || c == title || IsControl(*c)) continue;
+        if (const auto* t = c->get<rt::UiText>(); t && t->text().find_first_not_of(" \t\r\n") != std::string::npos) {
+            out.push_back(t->text());
+        }
+        CollectBody(*c, title, out);
+    }
+}
+
+void CollectControls(const rt::Object& obj, Json& buttons, Json& fields) {
+    for (rt::Object* c : obj.children()) {
+        if (!c->active_self() || c->destroying()) continue;
+        if (c->get<rt::Button>() || c->get<rt::Toggle>()) {
+            const auto* label = c->get_in_children<rt::UiText>();
+            const auto* selectable = c->get<rt::Selectable>();
+            buttons.push_back({{"path", c->path()},
+                               {"label", label ? label->text() : ""},
+                               {"interactable", selectable ? selectable->interactable() : true}});
+        } else if (const auto* d = c->get<rt::Dropdown>()) {
+            fields.push_back(
+                {{"path", c->path()}, {"kind", "list"}, {"value", d->value()}, {"option", d->selected_text()}});
+            continue;
+        } else if (const auto* f = c->get<rt::InputField>()) {
+            fields.push_back({{"path", c->path()}, {"kind", "text"}, {"text", f->text()}});
+            continue;
+        }
+        CollectControls(*c, buttons, fields);
+    }
+}
+
+Json DescribeWindow(const rt::Object& root, const std::string& kind) {
+    Json w = Json::object();
+    w["kind"] = kind;
+    w["path"] = root.path();
+    const rt::Object* title = root.find_deep("Title");
+    const auto* title_text = title && title->active_in_hierarchy() ? title->get<rt::UiText>() : nullptr;
+    w["title"] = title_text ? title_text->text() : "";
+    std::vector<std::string> body;
+    CollectBody(root, title, body);
+    std::string joined;
+    for (const auto& b : body)
+        joined += (joined.empty() ? "" : "\n") + b;
+    w["body"] = joined;
+    Json buttons = Json::array();
+    Json fields = Json::array();
+    CollectControls(root, buttons, fields);
+    w["buttons"] = std::move(buttons);
+    if (!fields.empty()) w["fields"] = std::move(fields);
+    return w;
+}
+
+// The open windows, top first: the game's message windows and the consent service's form.
+Json OpenWindows(rt::World& world) {
+    struct Entry {
+        int order;
+        int index;
+        rt::Object* root;
+        std::string kind;
+    };
+    std::vector<Entry> entries;
+    const std::vector<rt::Object*> roots = world.roots();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        rt::Object* root = roots[i];
+        if (root->destroying() || !root->active_self()) continue;
+        if (auto* w = root->get<scr_10_00_MsgWindowBaseControl>(); w && !w->IsClosed()) {
+            const auto* canvas = w->m_Canvas.get();
+            entries.push_back({canvas ? canvas->sorting_order : 0, static_cast<int>(i), root, w->m_Kind});
+        }
+    }
+    if (auto* consent = rt::StandinConsent::Instance()) {
+        if (rt::Object* form = consent->form_object()) {
+            entries.push_back({rt::StandinConsent::kFormSortingOrder, 1 << 30, form, "ConsentForm"});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order > b.order : a.index > b.index;
+    });
+    Json list = Json::array();
+    for (const Entry& e : entries)
+        list.push_back(DescribeWindow(*e.root, e.kind));
+    return list;
 }
 
 }  // namespace
@@ -80,6 +171,12 @@ void AddWindowCommands(rt::World& world, AutomationDriver& driver) {
             return r;
         };
         return d;
+    });
+
+    driver.add_command("windows", [&world](const std::vector<std::string>&) {
+        Json r = Json::object();
+        r["windows"] = OpenWindows(world);
+        return r;
     });
 
     driver.add_command("results", [](const std::vector<std::string>&) {

@@ -120,7 +120,7 @@ void World::step(float dt) {
     stepping_ = true;
     time_.delta = dt;
     time_.game_time += dt;
-    if (!real_time_external_) time_.real_time = time_.game_time;
+    if (!real_time_external_) time_.real_time = time_.game_time + time_away_;
     ++time_.frame;
     clock_.advance(dt);
 
@@ -156,6 +156,13 @@ void World::notify_pause(bool paused) {
         Component* c = ordered_[i];
         if (c && c->active_and_enabled()) c->on_app_pause(paused);
     }
+}
+
+void World::pass_time_away(double seconds) {
+    if (!(seconds > 0.0)) return;
+    time_away_ += seconds;
+    time_.real_time += seconds;
+    clock_.advance(seconds);
 }
 
 void World::finalize_object(Object* obj) {

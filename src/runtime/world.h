@@ -51,9 +51,16 @@ public:
     void step(float dt);
     const Time& time() const { return time_; }
     // Front ends with a real clock report real time; headless leaves it equal to game time.
-    void set_real_time(double seconds) { time_.real_time = seconds; real_time_external_ = true; }
+    void set_real_time(double seconds) {
+        time_.real_time = seconds + time_away_;
+        real_time_external_ = true;
+    }
     // The application's pause and resume notice, delivered to every active component.
     void notify_pause(bool paused);
+    // Time that passed without frames (the application was away in the background, as the
+    // automation driver plays it): real time and the device's clock move on by `seconds`; game
+    // time does not.
+    void pass_time_away(double seconds);
     bool paused() const { return paused_; }
 
     // ---- services ----
@@ -97,6 +104,7 @@ private:
     std::uint64_t next_serial_ = 1;
     Time time_{};
     bool real_time_external_ = false;
+    double time_away_ = 0.0;
     bool paused_ = false;
     bool stepping_ = false;
 

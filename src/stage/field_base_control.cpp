@@ -7,8 +7,10 @@
 #include "data/game_data_control.h"
 #include "runtime/world.h"
 #include "shell/sound_manager.h"
+#include "shell/system_base_control.h"
 #include "shell/utils_control.h"
 #include "windows/msg_window_base_control.h"
+#include "windows/pup_msg_bg.h"
 
 namespace {
 
@@ -170,6 +172,13 @@ void scr_02_00_FieldBaseControl::PlaceKitten() {
 // ---- per frame ------------------------------------------------------------------------------------
 
 void scr_02_00_FieldBaseControl::on_step(float dt) {
+    // The stage may be interrupted (a long absence brings an advertisement first) only while it
+    // waits for a move, with no window open and no scene change running.
+    if (auto* root = scr_00_00_SystemBaseControl::Instance()) {
+        const PupMsgBG* backdrop = PupMsgBG::Instance();
+        root->SetIsEnableResumeProcess(m_State == eSTATE_LIST::MOVE && !(backdrop && backdrop->IsEnable()) &&
+                                       !root->m_IsFade);
+    }
     if (m_IsBGFadeOut) {
         m_BGFadeOutWaitTime -= dt;
         if (m_BGFadeOutWaitTime <= 0.0f) m_IsBGFadeOut = false;

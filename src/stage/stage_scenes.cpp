@@ -10,6 +10,7 @@
 #include "runtime/sprite.h"
 #include "runtime/ui/event_system.h"
 #include "shell/sound_bank.h"
+#include "shell/system_base_control.h"
 #include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_top_bar.h"
@@ -74,6 +75,10 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
 
     // The recogniser is one per run; a copy made here removes itself when one already exists.
     world.create("FlickControl")->add<FlickControl>();
+    // Swipes are not taken while a scene change runs.
+    if (FlickControl* flick = FlickControl::Instance(); flick && !flick->m_IsFadeQuery) {
+        flick->m_IsFadeQuery = [] { return scr_00_00_SystemBaseControl::IsFading(); };
+    }
 
     const rt::Camera* camera = BuildCamera(world);
     BuildBackground(world, stageIndex, *camera);

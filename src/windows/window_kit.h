@@ -26,6 +26,8 @@ class UiRowLayout : public rt::Component {
 public:
     bool vertical = false;
     float spacing = 24.0f;
+    // Laid out from the first picture on, so a window is tapped where it is drawn.
+    void on_start() override { Arrange(); }
     void on_late_step(float dt) override;
     // Arranges now (templates call it once so the first frame is laid out too).
     void Arrange() const;

@@ -410,6 +410,44 @@ TEST_F(UiWidgets, DropdownOpensSelectsAndCloses) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// A list taller than the room on either side scrolls: it keeps to the screen, opens with the
+// chosen row in view, and a row dragged into view can be chosen.
+TEST_F(UiWidgets, ALongDropdownListScrollsWithinTheScreen) {
+    Object* c = canvas("C", 0);
+    Object* o = c->create_child("Country");
+    o->set_local_position({0, 300, 0});
+    o->add<UiImage>()->rect()->size = {500, 80};
+    auto* d = o->add<Dropdown>();
+    d->row_height = 100.0f;
+    for (int i = 0; i < 35; ++i)
+        d->options.push_back("Row " + std::to_string(i));
+    d->set_value(20, false);
+    idle();
+    tap({0, 300});
+    ASSERT_TRUE(d->is_open());
+    Object* items = w.find("Country List/Items");
+    auto* scroll = items->get<ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    // Below the drop-down is the larger room: 896 - 40 + 300 reference pixels, whole rows only.
+    EXPECT_FLOAT_EQ(scroll->rect()->size.y, 1100.0f);
+    const auto row_y = [&](int i) {
+        Object* row = w.find("Country List/Items/Content/Item" + std::to_string(i));
+        return (c->world_matrix().inverse() * row->world_matrix()).apply({0, 0}).y;
+    };
+    // The chosen row sits in the middle of the view.
+    EXPECT_NEAR(row_y(20), 260.0f - 550.0f, 1.0f);
+    // Drag the list down to its top to bring the first rows into view, then choose one.
+    drag({0, 200}, {0, -800});
+    drag({0, 200}, {0, -800});
+    EXPECT_FLOAT_EQ(scroll->scroll_offset(), 0.0f);
+    const float y3 = row_y(3);
+    ASSERT_LT(y3, 260.0f);
+    ASSERT_GT(y3, -840.0f);
+    tap({0, y3});
+    EXPECT_FALSE(d->is_open());
+    EXPECT_EQ(d->value(), 3);
+}
+
 TEST_F(UiWidgets, InputFieldFocusTypingBackspaceAndEndEdit) {
     Object* c = canvas("C", 0);
     Object* o = c->create_child("Name");

@@ -286,4 +286,22 @@ TEST(WorldPause, NoticeReachesActiveComponentsOnce) {
     EXPECT_EQ(l->seen, (std::vector<bool>{true, false}));
 }
 
+// Time away moves real time and the device's clock, not game time, with or without a front end
+// that reports real time.
+TEST(WorldPause, TimeAwayMovesRealTimeAndTheClock) {
+    rt::World w;
+    w.clock().set(*rt::DateTime::parse_iso("2024-03-09T23:59:00"));
+    w.step(kDt);
+    w.pass_time_away(61.0);
+    EXPECT_NEAR(w.time().real_time, kDt + 61.0, 1e-6);
+    EXPECT_NEAR(w.time().game_time, kDt, 1e-6);
+    EXPECT_EQ(w.clock().now().iso(), "2024-03-10T00:00:01");
+    w.step(kDt);
+    EXPECT_NEAR(w.time().real_time, 2 * kDt + 61.0, 1e-6) << "it stays added";
+    w.set_real_time(5.0);
+    EXPECT_NEAR(w.time().real_time, 66.0, 1e-6);
+    w.pass_time_away(-3.0);
+    EXPECT_NEAR(w.time().real_time, 66.0, 1e-6);
+}
+
 }  // namespace

@@ -122,6 +122,31 @@ TEST_F(WindowResult, DeliveredExactlyOnceWhenClosedTwiceInAFrame) {
     EXPECT_EQ(log[0].name, "Ok");
 }
 
+// A window opened in the middle of a frame (from a handler) is drawn, and takes taps, with its
+// buttons in their places from its first picture on.
+TEST_F(WindowResult, AWindowOpenedDuringAFrameIsLaidOutForItsFirstPicture) {
+    struct Opener : rt::Component {
+        MessageWindowResultHandller handler;
+        bool done = false;
+        void on_step(float) override {
+            if (done) return;
+            done = true;
+            Base::ShowMsgWindow_MsgCom(*world(), handler, false, std::string("t"), std::string("m"));
+        }
+    };
+    Recorder rec;
+    w.create("Opener")->add<Opener>()->handler = rec.handler();
+    step(1);
+    Base* win = window("MsgCom");
+    ASSERT_NE(win, nullptr);
+    rt::Object* ok = part(win, "OkBtnGroup");
+    rt::Object* back = part(win, "BackBtnGroup");
+    EXPECT_GT(ok->local_position().x, 100.0f);
+    EXPECT_LT(back->local_position().x, -100.0f);
+    tap(*part(win, "OkBtn"));
+    EXPECT_EQ(rec.results, std::vector<eCALLBACK_TYPE>{eCALLBACK_TYPE::Ok});
+}
+
 TEST_F(WindowResult, AMissingTemplateOpensNothingAndNeverCalls) {
     rt::World bare;
     int calls = 0;

@@ -1,10 +1,12 @@
 #include "runtime/ui/dropdown.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/object.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/image.h"
+#include "runtime/ui/scroll_view.h"
 #include "runtime/ui/touch_blocker.h"
 #include "runtime/world.h"
 
@@ -96,8 +98,23 @@ void Dropdown::open() {
     const float row_h = row_height > 0.0f ? row_height : box.h;
     const float list_h = row_h * static_cast<float>(options.size());
     const Rect visible = ui_canvas_rect(*canvas, w.screen_size());
-    float list_top = box.y;  // below the drop-down
-    if (box.y - list_h < visible.y && box.y + box.h + list_h <= visible.y + visible.h) list_top = box.y + box.h + list_h;
+    // Below the drop-down when the list fits there, else above when it fits there; a list that
+    // fits neither way takes the larger side, as many whole rows as fit, and scrolls.
+    const float room_below = box.y - visible.y;
+    const float room_above = visible.y + visible.h - (box.y + box.h);
+    float shown_h = list_h;
+    bool below = true;
+    if (list_h > room_below) {
+        if (list_h <= room_above) {
+            below = false;
+        } else {
+            below = room_below >= room_above;
+            const float room = std::max(room_below, room_above);
+            shown_h = std::max(row_h, std::floor(room / row_h) * row_h);
+        }
+    }
+    const bool scrolls = shown_h < list_h;
+    const float list_top = below ? box.y : box.y + box.h + shown_h;
 
     Object* root = w.create(object()->name() + " List");
     list_ = Handle<Object>(root);
@@ -112,15 +129,26 @@ void Dropdown::open() {
     });
 
     Object* items = root->create_child("Items");
-    items->set_local_position({box.x + box.w * 0.5f, list_top - list_h * 0.5f, 0});
-    auto* panel = items->add<UiImage>();
-    panel->color = list_color;
-    panel->rect()->size = {box.w, list_h};
+    items->set_local_position({box.x + box.w * 0.5f, list_top - shown_h * 0.5f, 0});
+    Object* rows = items;
+    ScrollView* scroll = nullptr;
+    if (scrolls) {
+        scroll = items->add<ScrollView>();
+        scroll->color = list_color;
+        scroll->rect()->size = {box.w, shown_h};
+        rows = items->create_child("Content");
+        rows->add<UiRect>(Vec2{box.w, list_h});
+        scroll->content = rows;
+    } else {
+        auto* panel = items->add<UiImage>();
+        panel->color = list_color;
+        panel->rect()->size = {box.w, list_h};
+    }
 
     const UiText* cap = caption_text();
     const float px = font_px > 0.0f ? font_px : (cap ? cap->font_px : 32.0f);
     for (std::size_t i = 0; i < options.size(); ++i) {
-        Object* row = items->create_child("Item" + std::to_string(i));
+        Object* row = rows->create_child("Item" + std::to_string(i));
         row->set_local_position({0, list_h * 0.5f - row_h * (static_cast<float>(i) + 0.5f), 0});
         auto* bg = row->add<UiImage>();
         bg->color = static_cast<int>(i) == value_ ? chosen_row_color : row_color;
@@ -133,12 +161,15 @@ void Dropdown::open() {
         auto* label = row->create_child("Label")->add<UiText>(options[i], px);
         label->color = text_color;
         label->raycast_target = false;
+        label->wrap = wrap_labels;
         label->rect()->set_stretch({12.0f, 12.0f, 0.0f, 0.0f});
         if (cap) {
             label->face = cap->face;
             label->halign = cap->halign;
         }
     }
+    // A scrolling list opens with the chosen row in the middle of the view.
+    if (scroll) scroll->set_scroll_offset(row_h * static_cast<float>(std::max(value_, 0)) - (shown_h - row_h) * 0.5f);
 }
 
 void Dropdown::expose(Exposed& out) const {

@@ -3,10 +3,13 @@
 // list_sorting_order), behind which a transparent blocker covers the screen.
 // Clicking a row chooses it and closes the list; clicking anywhere else closes
 // it without a change. The list lies below the drop-down, or above it when
-// there is no room below.
+// there is no room below. A list taller than the room on either side takes the
+// larger side and scrolls (drag it), opening with the chosen row in view.
 //
 // The list is a scene root named "<drop-down name> List" holding "Blocker" and
-// "Items/Item<i>" (each a Button with a UiImage and a "Label" UiText).
+// "Items/Item<i>" (each a Button with a UiImage and a "Label" UiText); in a
+// list that scrolls, "Items" is the ScrollView and the rows are in
+// "Items/Content/Item<i>".
 #pragma once
 
 #include <string>
@@ -32,6 +35,8 @@ public:
     Color row_color{1, 1, 1, 1};
     Color chosen_row_color{0.85f, 0.9f, 1.0f, 1};
     Color text_color{0.1f, 0.1f, 0.1f, 1};
+    // Long options wrap onto more lines within their row.
+    bool wrap_labels = false;
     int list_sorting_order = 30000;
 
     int value() const { return value_; }

@@ -1,0 +1,53 @@
+#include "app/game_scenes.h"
+
+#include "runtime/world.h"
+#include "shell/company_logo.h"
+#include "shell/scene_control.h"
+#include "shell/system_boot.h"
+#include "stage/stage_scenes.h"
+
+namespace app {
+
+namespace {
+
+void BuildStage(rt::World& world, int stageIndex) {
+    BuildStageScene(world, stageIndex);
+}
+
+struct SceneEntry {
+    eSCENE_TYPE type;
+    rt::SceneBuilder builder;
+};
+
+}  // namespace
+
+void RegisterGameScenes(rt::World& world) {
+    world.scenes().add(kSystemBootSceneName, BuildSystemBootScene);
+    const SceneEntry entries[] = {
+        {eSCENE_TYPE::SystemBaseControl, BuildSystemScene},
+        {eSCENE_TYPE::CompanyLogo, BuildCompanyLogoScene},
+        {eSCENE_TYPE::Stage1, [](rt::World& w) { BuildStage(w, 0); }},
+        {eSCENE_TYPE::Stage2, [](rt::World& w) { BuildStage(w, 1); }},
+        {eSCENE_TYPE::Stage3, [](rt::World& w) { BuildStage(w, 2); }},
+        {eSCENE_TYPE::Stage4, [](rt::World& w) { BuildStage(w, 3); }},
+        {eSCENE_TYPE::Stage5, [](rt::World& w) { BuildStage(w, 4); }},
+        // The screens still to come bring their builders here; until then a request for one of
+        // them is reported and the screen stays where it was.
+        {eSCENE_TYPE::Home, nullptr},
+        {eSCENE_TYPE::StageEX, nullptr},
+        {eSCENE_TYPE::StageEX_Xmas, nullptr},
+        {eSCENE_TYPE::StageTuto, nullptr},
+        {eSCENE_TYPE::Stage1Daily, nullptr},
+        {eSCENE_TYPE::Stage2Daily, nullptr},
+        {eSCENE_TYPE::Stage3Daily, nullptr},
+        {eSCENE_TYPE::Stage4Daily, nullptr},
+        {eSCENE_TYPE::Stage5Daily, nullptr},
+        // The test scene does not ship.
+        {eSCENE_TYPE::Test, nullptr},
+    };
+    for (const SceneEntry& e : entries) {
+        if (e.builder) world.scenes().add(SceneNameOf(e.type), e.builder);
+    }
+}
+
+}  // namespace app

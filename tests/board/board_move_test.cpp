@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board_test_support.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "base/utils_control.h"
 #include "data/game_data_control.h"
 #include "runtime/world.h"
-#include "shell/utils_control.h"
 
 namespace {
 

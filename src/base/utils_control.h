@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "base/scene_singleton.h"
 #include "runtime/draw.h"
 #include "runtime/handle.h"
 #include "runtime/math.h"
 #include "runtime/object.h"
 #include "services/ads_manager.h"
-#include "shell/scene_singleton.h"
 
 // Maps the zoom progress 0 ... 1 to a blend factor; an empty curve is linear.
 using EasingCurve = std::function<float(float)>;

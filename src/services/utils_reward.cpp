@@ -209,11 +209,3 @@ void OnCloseRewardNetworkErr2(UtilsControl& utils, scr_10_00_MsgWindowBaseContro
 }
 
 }  // namespace UtilsReward
-
-void UtilsControl::SetOnEndRewardEventCallback(std::function<void(AdsManager::eREWARD_RESULT)> ev) {
-    UtilsReward::SetOnEndRewardEventCallback(*this, std::move(ev));
-}
-
-void UtilsControl::ReqCallReward() { UtilsReward::ReqCallReward(*this); }
-
-bool UtilsControl::IsRewardRequestRunning() const { return UtilsReward::IsRequestRunning(*this); }

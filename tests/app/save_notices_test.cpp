@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sqlite_prefs.h"
 #include "runtime/time.h"
+#include "runtime/ui/text.h"
 #include "runtime/world.h"
 #include "stage/stage_scenes.h"
 

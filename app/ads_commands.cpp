@@ -8,7 +8,7 @@
 #include "runtime/world.h"
 #include "services/ads_manager.h"
 #include "services/analytics.h"
-#include "shell/utils_reward.h"
+#include "services/utils_reward.h"
 #include "windows/msg_window_templates.h"
 #include "windows/pup_msg_bg.h"
 

@@ -5,7 +5,7 @@
 #include "app/driver.h"
 #include "platform/standin/standin_consent.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 
 namespace app {
 

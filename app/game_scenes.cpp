@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "home/login_data.h"
 #include "runtime/world.h"
 #include "shell/company_logo.h"
 #include "shell/scene_control.h"
@@ -14,6 +15,16 @@ void BuildStage(rt::World& world, int stageIndex) {
     BuildStageScene(world, stageIndex);
 }
 
+// The company logo with the day's login check: a new login day resets the day and brings a new
+// daily quest.
+void BuildLogo(rt::World& world) {
+    BuildCompanyLogoScene(world);
+    rt::Object* root = world.find("CompanyLogo");
+    auto* logo = root ? root->get<scr_00_10_CompanyLogo>() : nullptr;
+    if (!logo) return;
+    logo->m_LoginCheck = LoginData::LogoLoginCheck;
+}
+
 struct SceneEntry {
     eSCENE_TYPE type;
     rt::SceneBuilder builder;
@@ -25,7 +36,7 @@ void RegisterGameScenes(rt::World& world) {
     world.scenes().add(kSystemBootSceneName, BuildSystemBootScene);
     const SceneEntry entries[] = {
         {eSCENE_TYPE::SystemBaseControl, BuildSystemScene},
-        {eSCENE_TYPE::CompanyLogo, BuildCompanyLogoScene},
+        {eSCENE_TYPE::CompanyLogo, BuildLogo},
         {eSCENE_TYPE::Stage1, [](rt::World& w) { BuildStage(w, 0); }},
         {eSCENE_TYPE::Stage2, [](rt::World& w) { BuildStage(w, 1); }},
         {eSCENE_TYPE::Stage3, [](rt::World& w) { BuildStage(w, 2); }},

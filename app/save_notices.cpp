@@ -5,12 +5,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/text_manager.h"
 #include "data/save_data_control.h"
 #include "platform/paths.h"
 #include "platform/sqlite_prefs.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 
 namespace app {
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "app/options.h"
+#include "base/save_notice_text.h"
 #include "runtime/component.h"
 #include "runtime/draw.h"
 #include "runtime/handle.h"
-#include "shell/save_notice_text.h"
 
 namespace rt {
 class PreferenceStore;

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "app/driver.h"
+#include "base/utils_control.h"
 #include "board/flick_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
+#include "base/utils_control.h"
 #include "shell/company_logo.h"
 #include "shell/system_base_control.h"
-#include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
 

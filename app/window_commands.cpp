@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "app/driver.h"
+#include "base/text_manager.h"
 #include "platform/standin/standin_consent.h"
+#include "runtime/ui/toggle.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/msg_window_samples.h"
 #include "windows/msg_window_templates.h"
 #include "windows/result_log.h"

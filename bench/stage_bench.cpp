@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/stage_launch.h"
+#include "base/utils_control.h"
 #include "board/pnl_manager.h"
 #include "data/save_data_control.h"
 #include "runtime/draw.h"
 #include "runtime/prefs.h"
 #include "runtime/time.h"
 #include "runtime/world.h"
-#include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
 

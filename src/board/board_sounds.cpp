@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "runtime/synth.h"
-#include "shell/sound_bank.h"
+#include "sound/sound_bank.h"
 
 namespace synth = rt::synth;
 

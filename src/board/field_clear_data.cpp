@@ -1,8 +1,6 @@
 #include "board/field_clear_data.h"
 
-#include "daily/daily_quest.h"
-
-scr_02_00_FieldClearData::scr_02_00_FieldClearData() : m_DailyQuest(std::make_unique<DailyQuest>()) {
+scr_02_00_FieldClearData::scr_02_00_FieldClearData() {
     for (int s = 0; s < 5; ++s) {
         for (int u = 0; u < 5; ++u)
             m_ClearPanel[s][u] = static_cast<ePANEL_LEVEL>(ToInt(ePANEL_LEVEL::RANK5) + s + u);

@@ -21,10 +21,10 @@
 
 #include <functional>
 
+#include "base/scene_singleton.h"
 #include "board/flick_operation.h"
 #include "board/step_groups.h"
 #include "runtime/math.h"
-#include "shell/scene_singleton.h"
 
 class scr_02_00_PnlBaseMng;
 namespace rt {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utils_control.h"
 #include "board/step_groups.h"
 #include "data/game_types.h"
 #include "runtime/anim/animator.h"
@@ -22,7 +23,6 @@
 #include "runtime/handle.h"
 #include "runtime/object.h"
 #include "runtime/sprite.h"
-#include "shell/utils_control.h"
 
 class scr_02_00_OrnamentControl : public rt::Component {
 public:

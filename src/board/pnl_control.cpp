@@ -70,6 +70,10 @@ void scr_02_00_PnlControl::SetMargeOrnament(ePANEL_LEVEL panel) {
     if (m_PlayCallback) m_PlayCallback(this, panel);
 }
 
+void scr_02_00_PnlControl::SetOrnamentCtrl(scr_02_00_OrnamentControl* ornament) {
+    m_OrnamentCtrl = ornament;
+}
+
 ePANEL_LEVEL scr_02_00_PnlControl::GetObjType() const {
     const scr_02_00_OrnamentControl* orn = Orn();
     return orn ? orn->m_PanelLevel : ePANEL_LEVEL::NONE;

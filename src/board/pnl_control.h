@@ -53,7 +53,7 @@ public:
     void SetMargeTarget(scr_02_00_OrnamentControl* mover);
     void SetMargeOrnament(ePANEL_LEVEL panel);
     ePANEL_LEVEL GetObjType() const;
-    void SetOrnamentCtrl(scr_02_00_OrnamentControl* ornament) { m_OrnamentCtrl = ornament; }
+    void SetOrnamentCtrl(scr_02_00_OrnamentControl* ornament);
     scr_02_00_OrnamentControl* GetOrnamentCtrl() const { return Orn(); }
     // Destroys the panel object and empties the cell.
     void Delete();

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "base/utils_control.h"
 #include "board/ornament_control.h"
 #include "data/game_data_control.h"
 #include "data/save_records.h"
 #include "runtime/world.h"
-#include "shell/sound_manager.h"
-#include "shell/utils_control.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utils_control.h"
 #include "data/game_data_control.h"
-#include "shell/utils_control.h"
 
 namespace {
 

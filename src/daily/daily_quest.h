@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/field_clear_data.h"
 #include "data/game_types.h"
 
 // What the quest rules read from and write to the game data hub: the daily
@@ -52,7 +53,7 @@ struct DailyStartPanel {
     bool operator==(const DailyStartPanel&) const = default;
 };
 
-class DailyQuest {
+class DailyQuest : public DailyClearLevel {
 public:
     enum class QUEST_TYPE : int { None = -1, PanelCreate = 0, SkillUse = 1, Marge = 2, WithinTurn = 3, nMax = 4 };
     // Clear levels RANK5 ... RANK8: value v stands for the panel level v + 5.
@@ -141,7 +142,7 @@ public:
     std::optional<QuestData> GetQuestData();
     // The stored target level, RANK5 ... RANK8; RANK5 without a hub or for an
     // out-of-range stored value.
-    ePANEL_LEVEL GetClearPanel() const;
+    ePANEL_LEVEL GetClearPanel() const override;
     // The scene value (eSCENE_TYPE Stage1Daily ... Stage5Daily) in which today's
     // daily stage is played.
     static int CallDailyStage();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/text_manager.h"
 #include "data/save_data_control.h"
 #include "data/save_schema.h"
 #include "runtime/prefs.h"
-#include "shell/text_manager.h"
 
 using save_schema::Group;
 using save_schema::KeyIndex;

@@ -14,10 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "base/scene_singleton.h"
+#include "base/text_data.h"
 #include "data/game_types.h"
 #include "data/save_records.h"
-#include "shell/scene_singleton.h"
-#include "shell/text_data.h"
 
 class scr_GameDataControl : public SceneSingleton<scr_GameDataControl> {
 public:

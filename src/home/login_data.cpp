@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "daily/daily_quest.h"
 #include "data/game_data_control.h"
 
 namespace {
@@ -66,4 +67,14 @@ const char* LoginData::TypeName(LOGIN_TYPE type) {
         default:
             return "nMax";
     }
+}
+
+void LoginData::LogoLoginCheck(const rt::DateTime& now) {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (!hub) return;
+    if (GameLogin(now) == LOGIN_TYPE::Login) {
+        hub->SetInitDailyData();
+        DailyQuest().SetNewDailyData();
+    }
+    hub->DailySave();
 }

@@ -27,4 +27,8 @@ public:
     static std::string FormatTime(const rt::DateTime& t);
     static std::optional<rt::DateTime> ParseTime(std::string_view text);
     static const char* TypeName(LOGIN_TYPE type);
+
+    // The check the company logo runs at its start: on the first login of a new login day the
+    // day's records are reset and a new daily quest is drawn; the check is saved either way.
+    static void LogoLoginCheck(const rt::DateTime& now);
 };

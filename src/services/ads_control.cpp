@@ -1,9 +1,9 @@
 #include "services/ads_control.h"
 
+#include "base/text_manager.h"
 #include "runtime/anim/controller.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 
 void ADControl::StartCallAD() {
     IsEnableADImage(true);

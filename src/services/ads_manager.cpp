@@ -1,8 +1,8 @@
 #include "services/ads_manager.h"
 
+#include "base/debug_log.h"
 #include "runtime/ui/image.h"
 #include "runtime/world.h"
-#include "shell/debug_log.h"
 
 AdsManager::AdsManager()
     : m_AdsBanner(std::make_unique<AdsBanner>()),

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "base/scene_singleton.h"
 #include "runtime/handle.h"
 #include "runtime/ui/rect.h"
 #include "runtime/ui/text.h"
 #include "services/ads_loaders.h"
-#include "shell/scene_singleton.h"
 
 class AdsManager : public SceneSingleton<AdsManager> {
 public:

@@ -2,8 +2,8 @@
 
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/debug_log.h"
-#include "shell/text_manager.h"
+#include "base/debug_log.h"
+#include "base/text_manager.h"
 #include "windows/msg_window_templates.h"
 #include "windows/window_kit.h"
 

@@ -20,7 +20,7 @@
 #include "runtime/audio.h"
 #include "runtime/ui/dropdown.h"
 #include "runtime/ui/input_field.h"
-#include "shell/text_data.h"
+#include "base/text_data.h"
 #include "windows/msg_window_frames.h"
 
 namespace rt {

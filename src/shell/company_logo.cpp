@@ -1,13 +1,11 @@
 #include "shell/company_logo.h"
 
-#include "daily/daily_quest.h"
+#include "base/text_manager.h"
 #include "data/game_data_control.h"
-#include "home/login_data.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
 #include "shell/fade_control.h"
 #include "shell/system_base_control.h"
-#include "shell/text_manager.h"
 
 using eFADE_TYPE = FadeControl::eFADE_TYPE;
 using ID = TextData_SCT::ID;
@@ -30,14 +28,7 @@ const char* scr_00_10_CompanyLogo::StateName(eVIEW_STATE state) {
 void scr_00_10_CompanyLogo::on_start() {
     if (rt::Object* logo = m_CompanyLogoImage.get()) logo->set_active(true);
     if (rt::Object* sound = m_SoundOnImage.get()) sound->set_active(false);
-    // The day's login check: a new login day resets the day and brings a new daily quest.
-    if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) {
-        if (LoginData::GameLogin(world()->clock().now()) == LoginData::LOGIN_TYPE::Login) {
-            hub->SetInitDailyData();
-            DailyQuest().SetNewDailyData();
-        }
-        hub->DailySave();
-    }
+    if (m_LoginCheck) m_LoginCheck(world()->clock().now());
 }
 
 bool scr_00_10_CompanyLogo::Tapped() const {

@@ -7,9 +7,12 @@
 // flags are reset and a new daily quest is drawn.
 #pragma once
 
+#include <functional>
+
+#include "base/scene_singleton.h"
+#include "runtime/clock.h"
 #include "runtime/handle.h"
 #include "runtime/object.h"
-#include "shell/scene_singleton.h"
 
 namespace rt {
 class World;
@@ -34,6 +37,9 @@ public:
     // ---- settings ----
     rt::Handle<rt::Object> m_CompanyLogoImage;
     rt::Handle<rt::Object> m_SoundOnImage;
+    // The day's login check, run once when the logo starts; set by whoever builds the scene (the
+    // login day and the daily draw live on floors above this one).
+    std::function<void(const rt::DateTime& now)> m_LoginCheck;
     float m_LogoViewTime = 2.2f;
     float m_SoundOnViewTime = 2.0f;
     // A tap skips a picture once less than this much of its time is left.

@@ -23,7 +23,7 @@
 #include "runtime/handle.h"
 #include "runtime/object.h"
 #include "runtime/ui/touch_blocker.h"
-#include "shell/scene_singleton.h"
+#include "base/scene_singleton.h"
 
 class FadeControl : public SceneSingleton<FadeControl> {
 public:

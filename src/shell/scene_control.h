@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/scene_singleton.h"
+#include "base/scene_singleton.h"
 
 enum class eSCENE_TYPE : int {
     None = 0,

@@ -24,7 +24,7 @@
 #include "runtime/handle.h"
 #include "runtime/ui/event.h"
 #include "shell/scene_control.h"
-#include "shell/scene_singleton.h"
+#include "base/scene_singleton.h"
 
 class ADControl;
 class scr_10_00_MsgWindowBaseControl;

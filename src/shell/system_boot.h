@@ -8,7 +8,7 @@
 //                                 boot's windows
 #pragma once
 
-#include "shell/scene_singleton.h"
+#include "base/scene_singleton.h"
 
 namespace rt {
 class World;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "base/utils_control.h"
 #include "board/flick_control.h"
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
 #include "runtime/world.h"
-#include "shell/sound_manager.h"
+#include "base/utils_control.h"
 #include "shell/system_base_control.h"
-#include "shell/utils_control.h"
+#include "sound/sound_manager.h"
 #include "windows/msg_window_base_control.h"
 #include "windows/pup_msg_bg.h"
 

@@ -1,7 +1,7 @@
 #include "stage/stage_menu.h"
 
+#include "base/text_manager.h"
 #include "runtime/handle.h"
-#include "shell/text_manager.h"
 #include "stage/field_base_control.h"
 #include "windows/msg_window_base_control.h"
 

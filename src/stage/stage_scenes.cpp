@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utils_control.h"
 #include "board/board_visuals.h"
 #include "board/flick_control.h"
 #include "board/pnl_manager.h"
@@ -9,9 +10,9 @@
 #include "runtime/clip_library.h"
 #include "runtime/sprite.h"
 #include "runtime/ui/event_system.h"
-#include "shell/sound_bank.h"
+#include "base/utils_control.h"
 #include "shell/system_base_control.h"
-#include "shell/utils_control.h"
+#include "sound/sound_bank.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_top_bar.h"
 #include "windows/back_key.h"

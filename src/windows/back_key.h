@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "shell/scene_singleton.h"
+#include "base/scene_singleton.h"
 
 class scr_10_00_MsgWindowBaseControl;
 

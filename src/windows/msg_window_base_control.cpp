@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/text_manager.h"
 #include "runtime/anim/tween.h"
 #include "runtime/clip_library.h"
 #include "runtime/world.h"
-#include "shell/sound_manager.h"
-#include "shell/text_manager.h"
+#include "sound/sound_manager.h"
 #include "windows/pup_msg_bg.h"
 #include "windows/result_log.h"
 #include "windows/window_sounds.h"

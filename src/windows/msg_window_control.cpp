@@ -1,7 +1,7 @@
 #include "windows/msg_window_control.h"
 
+#include "base/text_manager.h"
 #include "runtime/object.h"
-#include "shell/text_manager.h"
 
 using ID = TextData_SCT::ID;
 

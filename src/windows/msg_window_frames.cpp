@@ -1,8 +1,8 @@
 #include "windows/msg_window_frames.h"
 
+#include "base/text_manager.h"
 #include "data/game_types.h"
 #include "runtime/object.h"
-#include "shell/text_manager.h"
 
 using ID = TextData_SCT::ID;
 

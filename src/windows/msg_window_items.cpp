@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/text_manager.h"
 #include "data/game_data_control.h"
 #include "runtime/device.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 
 using ID = TextData_SCT::ID;
 

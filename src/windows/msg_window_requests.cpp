@@ -3,8 +3,8 @@
 // ever called) when the template is missing.
 #include <functional>
 
+#include "base/text_manager.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/msg_window_frames.h"
 #include "windows/msg_window_items.h"
 

@@ -1,7 +1,7 @@
 #include "windows/msg_window_samples.h"
 
+#include "base/text_manager.h"
 #include "data/game_types.h"
-#include "shell/text_manager.h"
 #include "windows/msg_window_frames.h"
 #include "windows/msg_window_items.h"
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <map>
 
+#include "base/text_manager.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/msg_window_frames.h"
 #include "windows/msg_window_items.h"
 #include "windows/window_kit.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/text_manager.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/pup_msg_bg.h"
 #include "windows/window_kit.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/scene_singleton.h"
 #include "runtime/ui/touch_blocker.h"
-#include "shell/scene_singleton.h"
 
 struct PupMsgBGData {
     std::string m_Key;                   // the window's object name

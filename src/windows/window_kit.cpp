@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/text_manager.h"
 #include "runtime/object.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 
 namespace window_kit {
 

@@ -12,7 +12,7 @@
 
 #include "app/game_process.h"
 #include "app/live_game.h"
-#include "shell/save_notice_text.h"
+#include "base/save_notice_text.h"
 
 namespace {
 

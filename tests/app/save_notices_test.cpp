@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "app/stage_launch.h"
+#include "base/text_manager.h"
+#include "base/utils_control.h"
 #include "data/save_data_control.h"
 #include "platform/faulty_vfs.h"
 #include "platform/sdl/offscreen_renderer.h"
@@ -25,9 +27,8 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sqlite_prefs.h"
 #include "runtime/time.h"
+#include "runtime/ui/text.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
-#include "shell/utils_control.h"
 #include "stage/stage_scenes.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "board_test_support.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
@@ -279,6 +280,15 @@ TEST_F(BoardSlide, ClearLevelsByStageAndSubstage) {
     EXPECT_EQ(table.GetClearPanel(ToInt(eSTAGE_ID::StageEX), 0), ePANEL_LEVEL::NONE);
     EXPECT_EQ(table.GetClearTutoPanel(eSTAGE_TYPE::TUTO), ePANEL_LEVEL::RANK4);
     EXPECT_EQ(table.GetClearTutoPanel(eSTAGE_TYPE::NONE), ePANEL_LEVEL::NONE);
+    // A daily board asks the quest its table was given; a table without one has m_ClearDailyPanel.
+    EXPECT_EQ(table.GetClearTutoPanel(eSTAGE_TYPE::DAILY), ePANEL_LEVEL::RANK8);
+    struct Quest : DailyClearLevel {
+        ePANEL_LEVEL GetClearPanel() const override { return ePANEL_LEVEL::RANK6; }
+    };
+    scr_02_00_FieldClearData daily;
+    daily.m_DailyQuest = std::make_unique<Quest>();
+    EXPECT_EQ(daily.GetClearTutoPanel(eSTAGE_TYPE::DAILY), ePANEL_LEVEL::RANK6);
+    EXPECT_EQ(daily.GetClearTutoPanel(eSTAGE_TYPE::TUTO), ePANEL_LEVEL::RANK4);
 }
 
 }  // namespace

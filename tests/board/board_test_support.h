@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utils_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_control.h"
 #include "board/pnl_manager.h"
@@ -17,7 +18,6 @@
 #include "runtime/clip_library.h"
 #include "runtime/prefs.h"
 #include "runtime/world.h"
-#include "shell/utils_control.h"
 
 namespace board_test {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "base/utils_control.h"
 #include "data/game_data_control.h"
 #include "runtime/world.h"
-#include "shell/utils_control.h"
 
 namespace {
 
@@ -246,6 +246,11 @@ TEST(DailyScene, ClearPanelAndSceneFromTheStoredValues) {
         hub.clearObj = stored;
         EXPECT_EQ(quest.GetClearPanel(), level) << stored;
     }
+    // A clear-level table given a quest answers the quest's level for a daily board.
+    scr_02_00_FieldClearData table;
+    table.m_DailyQuest = std::make_unique<DailyQuest>(&hub);
+    hub.clearObj = 2;
+    EXPECT_EQ(table.GetClearTutoPanel(eSTAGE_TYPE::DAILY), ePANEL_LEVEL::RANK7);
     const std::vector<std::pair<int, int>> scenes = {{-1, 12}, {0, 12}, {1, 13}, {4, 16}, {5, 12}};
     for (const auto& [stored, scene] : scenes) {
         hub.stage = stored;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/text_manager.h"
 #include "data/game_data_control.h"
 #include "data/save_data_control.h"
 #include "data_test_support.h"
 #include "runtime/object.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 
 using data_test::RecordingPrefs;
 using data_test::StoreScope;

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "base/text_manager.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/standin/standin_ads.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/net_connect_control.h"
 #include "windows/pup_msg_bg.h"
 

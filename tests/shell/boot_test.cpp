@@ -15,7 +15,7 @@
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_control.h"
 #include "windows/result_log.h"

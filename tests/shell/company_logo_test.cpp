@@ -13,7 +13,7 @@
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 
 namespace {
 
@@ -28,6 +28,7 @@ protected:
         w.scenes().add(SceneNameOf(eSCENE_TYPE::CompanyLogo), [this](rt::World& world) {
             BuildCompanyLogoScene(world);
             logo = world.find("CompanyLogo")->get<scr_00_10_CompanyLogo>();
+            logo->m_LoginCheck = LoginData::LogoLoginCheck;
             if (configure) configure(*logo);
         });
         Stub(eSCENE_TYPE::Stage1);

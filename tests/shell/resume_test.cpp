@@ -9,10 +9,10 @@
 #include "services/ads_manager.h"
 #include "services/analytics.h"
 #include "shell/fade_control.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 #include "windows/msg_window_base_control.h"
 
 namespace {

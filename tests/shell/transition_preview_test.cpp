@@ -10,7 +10,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "runtime/world.h"
 #include "shell/fade_control.h"
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 #include "stage/stage_scenes.h"
 
 namespace {

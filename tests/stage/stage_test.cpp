@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/stage_launch.h"
+#include "base/utils_control.h"
 #include "board/flick_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
@@ -16,7 +17,6 @@
 #include "runtime/time.h"
 #include "runtime/ui/button.h"
 #include "runtime/world.h"
-#include "shell/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
 #include "windows/back_key.h"

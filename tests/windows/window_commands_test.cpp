@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "app/driver.h"
+#include "base/text_manager.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/result_log.h"
 
 namespace {

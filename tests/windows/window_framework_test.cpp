@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/windows/window_test_support.h"
+#include "window_test_support.h"
 #include "windows/msg_window_control.h"
 #include "windows/msg_window_samples.h"
 

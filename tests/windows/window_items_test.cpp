@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/game_types.h"
-#include "tests/windows/window_test_support.h"
+#include "window_test_support.h"
 #include "windows/msg_window_items.h"
 
 using Base = scr_10_00_MsgWindowBaseControl;

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_manager.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/sdl_text.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/msg_window_base_control.h"
 #include "windows/msg_window_samples.h"
 #include "windows/msg_window_templates.h"

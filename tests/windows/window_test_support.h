@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text_manager.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "shell/text_manager.h"
 #include "windows/msg_window_base_control.h"
 #include "windows/msg_window_templates.h"
 #include "windows/pup_msg_bg.h"

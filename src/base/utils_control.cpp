@@ -1,4 +1,4 @@
-#include "shell/utils_control.h"
+#include "base/utils_control.h"
 
 #include <random>
 

@@ -1,11 +1,11 @@
-#include "shell/utils_reward.h"
+#include "services/utils_reward.h"
 
 #include <memory>
 #include <utility>
 
+#include "base/text_manager.h"
 #include "runtime/world.h"
-#include "shell/sound_manager.h"
-#include "shell/text_manager.h"
+#include "sound/sound_manager.h"
 #include "windows/net_connect_control.h"
 #include "windows/pup_msg_bg.h"
 #include "windows/result_log.h"
@@ -209,11 +209,3 @@ void OnCloseRewardNetworkErr2(UtilsControl& utils, scr_10_00_MsgWindowBaseContro
 }
 
 }  // namespace UtilsReward
-
-void UtilsControl::SetOnEndRewardEventCallback(std::function<void(AdsManager::eREWARD_RESULT)> ev) {
-    UtilsReward::SetOnEndRewardEventCallback(*this, std::move(ev));
-}
-
-void UtilsControl::ReqCallReward() { UtilsReward::ReqCallReward(*this); }
-
-bool UtilsControl::IsRewardRequestRunning() const { return UtilsReward::IsRequestRunning(*this); }

@@ -1,4 +1,4 @@
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 
 #include <iostream>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/text_data.h"
+#include "base/text_data.h"
 
 // clang-format off
 #define QUILLORY_SAVE_NOTICE_IDS(X) \

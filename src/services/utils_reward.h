@@ -20,8 +20,8 @@
 
 #include <functional>
 
+#include "base/utils_control.h"
 #include "services/ads_manager.h"
-#include "shell/utils_control.h"
 #include "windows/msg_window_base_control.h"
 
 using RewardResultHandler = std::function<void(AdsManager::eREWARD_RESULT)>;

@@ -1,8 +1,8 @@
-#include "shell/notice_text.h"
+#include "base/notice_text.h"
 
 #include <optional>
 
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 
 namespace {
 

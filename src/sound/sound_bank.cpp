@@ -1,4 +1,4 @@
-#include "shell/sound_bank.h"
+#include "sound/sound_bank.h"
 
 #include <algorithm>
 #include <array>

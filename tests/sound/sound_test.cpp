@@ -11,8 +11,8 @@
 #include "runtime/clip_library.h"
 #include "runtime/synth.h"
 #include "runtime/world.h"
-#include "shell/sound_bank.h"
-#include "shell/sound_manager.h"
+#include "sound/sound_bank.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

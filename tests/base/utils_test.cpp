@@ -3,10 +3,10 @@
 #include <climits>
 #include <vector>
 
+#include "base/debug_log.h"
+#include "base/transform_extension.h"
+#include "base/utils_control.h"
 #include "runtime/world.h"
-#include "shell/debug_log.h"
-#include "shell/transform_extension.h"
-#include "shell/utils_control.h"
 
 namespace {
 

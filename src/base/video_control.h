@@ -23,10 +23,10 @@
 #include <optional>
 #include <string>
 
+#include "base/scene_singleton.h"
 #include "runtime/handle.h"
 #include "runtime/math.h"
 #include "runtime/video_player.h"
-#include "shell/scene_singleton.h"
 
 class VideoControl : public SceneSingleton<VideoControl> {
 public:

@@ -27,10 +27,10 @@
 
 #include <vector>
 
+#include "base/scene_singleton.h"
 #include "runtime/audio.h"
 #include "runtime/audio_source.h"
 #include "runtime/handle.h"
-#include "shell/scene_singleton.h"
 
 class SoundPlayer {
 public:

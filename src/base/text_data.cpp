@@ -1,4 +1,4 @@
-#include "shell/text_data.h"
+#include "base/text_data.h"
 
 #include <cstdlib>
 #include <fstream>

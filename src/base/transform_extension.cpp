@@ -1,4 +1,4 @@
-#include "shell/transform_extension.h"
+#include "base/transform_extension.h"
 
 namespace {
 

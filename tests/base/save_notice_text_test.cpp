@@ -1,4 +1,4 @@
-#include "shell/save_notice_text.h"
+#include "base/save_notice_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/notice_text.h"
+#include "base/text_data.h"
+#include "base/text_manager.h"
 #include "runtime/world.h"
-#include "shell/notice_text.h"
-#include "shell/text_data.h"
-#include "shell/text_manager.h"
 
 namespace {
 

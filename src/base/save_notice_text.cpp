@@ -1,11 +1,11 @@
-#include "shell/save_notice_text.h"
+#include "base/save_notice_text.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "shell/text_manager.h"
+#include "base/text_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/video_control.h"
 #include "runtime/video.h"
 #include "runtime/video_player.h"
 #include "runtime/world.h"
-#include "shell/video_control.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/scene_singleton.h"
+#include "base/text_data.h"
 #include "runtime/draw.h"
-#include "shell/scene_singleton.h"
-#include "shell/text_data.h"
 
 class TextManager : public SceneSingleton<TextManager> {
 public:

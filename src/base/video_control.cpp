@@ -1,4 +1,4 @@
-#include "shell/video_control.h"
+#include "base/video_control.h"
 
 #include <utility>
 

@@ -8,12 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "base/scene_singleton.h"
 #include "runtime/draw.h"
 #include "runtime/handle.h"
 #include "runtime/math.h"
 #include "runtime/object.h"
-#include "services/ads_manager.h"
-#include "shell/scene_singleton.h"
 
 // Maps the zoom progress 0 ... 1 to a blend factor; an empty curve is linear.
 using EasingCurve = std::function<float(float)>;
@@ -58,11 +57,8 @@ public:
     // Template of the "connecting" overlay shown while a rewarded video runs.
     std::string PrfNetConnect;
 
-    // The rewarded-video request (in utils_reward.cpp): store the handler, then
-    // ask; the handler hears exactly one SHOW, SKIP or FAIL per request.
-    void SetOnEndRewardEventCallback(std::function<void(AdsManager::eREWARD_RESULT)> ev);
-    void ReqCallReward();
-    bool IsRewardRequestRunning() const;
+    // The rewarded-video request that uses these settings lives with the ads, in
+    // services/utils_reward.h (UtilsReward::ReqCallReward(utils)).
 
     // ---- state ----
     float m_DeviceW = 0.0f;

@@ -12,6 +12,7 @@
 #include "shell/sound_manager.h"
 #include "shell/text_manager.h"
 #include "shell/utils_control.h"
+#include "stage/stage_movies.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_templates.h"
 
@@ -28,6 +29,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     sound->set_persistent(true);
     sound->add<SoundManager>();
     RegisterMsgWindowTemplates(world);
+    RegisterStageMovies(world);
     BackKeyControl::Ensure(world);
     // The advertising service cannot exist on the desktop; the stand-in shows its
     // own cards. The ads manager itself starts with the consent steps of the boot.

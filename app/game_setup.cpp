@@ -4,6 +4,7 @@
 
 #include "app/ads_commands.h"
 #include "app/driver.h"
+#include "app/movie_commands.h"
 #include "app/showcase.h"
 #include "app/stage_launch.h"
 #include "app/window_commands.h"
@@ -47,6 +48,7 @@ void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddStageCommands(world, driver);
     AddWindowCommands(world, driver);
     AddAdsCommands(world, driver);
+    AddMovieCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.
     driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
         if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");

@@ -5,7 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "runtime/clip_library.h"
 #include "runtime/world.h"
+#include "shell/sound_bank.h"
 #include "stage/movie_kit.h"
 
 namespace {
@@ -444,6 +446,7 @@ std::shared_ptr<rt::VideoClip> ClosingMoon() {
     kitten.bob(9.1, 15.0, 12, 2.4);
     MoveBoth(moon, kitten, 10.0, 15.0, {60, 420}, Ease::Linear);
     movie::FloatUp(r, c.dice, {"movie/zzz"}, bed + Vec2{110, 220}, {80, 300}, 9.6, 12.4, 3, 90, 1.8);
+    r.overlay("movie/vignette", movie::kFrame).seen(0.0f).fade(2.0, 6.0, 0.8f);
     // A shooting star for a wish.
     r.add("movie/shooting_star", {420, 130}, c.t.top + Vec2{-760, 620}, 0.6f)
         .during(10.6, 12.2)
@@ -654,7 +657,7 @@ std::shared_ptr<rt::VideoClip> TrueEnding() {
     Actor& kitten = r.add("stage/cat_walk_l_a", {260, 260}, rug + Vec2{600, 110});
     kitten.during(home0, kTrueEndSeconds).flip(home0, 19.6, 0.22, {"stage/cat_walk_l_a", "stage/cat_walk_l_b"});
     kitten.move(home0 + 0.6, 19.6, rug + Vec2{0, 110}, Ease::Linear).pose(19.6, "movie/kitten_happy");
-    Actor& crown = r.add("home/hard_crown", {120, 94}, rug + Vec2{0, 900});
+    Actor& crown = r.add("home/hard_crown", {120, 94}, rug + Vec2{0, 1600});
     crown.during(home0, 21.8).move(20.4, 21.8, rug + Vec2{-4, 187}).sway(20.4, 21.8, 8.0f, 0.7);
     kitten.pose(21.8, "movie/kitten_crown").flip(22.4, 27.4, 0.3, {"movie/kitten_crown", "movie/kitten_happy"});
     movie::Burst(r, rug + Vec2{0, 260}, 21.8, 12, 320, 70, {"movie/twinkle", "movie/heart"}, 1.1);
@@ -679,6 +682,8 @@ std::shared_ptr<rt::VideoClip> TrueEnding() {
         .pop(28.2, 0.6)
         .pulse(28.8, kTrueEndSeconds, 0.08f, 1.4);
     movie::FloatUp(r, dice, {"movie/zzz"}, rug + Vec2{120, 200}, {300, 300}, 28.4, 31.8, 4, 80, 2.0);
+    // The night's dark edges, over the sky ride and again over the sleeping room.
+    r.overlay("movie/vignette", movie::kFrame).seen(0.7f).fade(home0 - 1.0, home0 - 0.3, 0.0f).fade(26.2, 28.2, 0.8f);
 
     // The camera: after the ride and along the bridge, a cut to the room behind the white.
     r.camera({-380, -260}, 1.15f);
@@ -739,4 +744,7 @@ std::shared_ptr<rt::VideoClip> BuildStageMovie(std::string_view name) {
 void RegisterStageMovies(rt::World& world) {
     for (const StageMovieInfo& m : kMovies)
         world.videos().add(std::string(m.name), BuildStageMovie(m.name));
+    // The music the movies name is found in the shared clip library.
+    rt::ClipLibrary& clips = rt::ClipLibrary::shared();
+    if (!clips.contains("bgm_op")) RegisterShellSounds(clips);
 }

@@ -58,5 +58,6 @@ inline constexpr std::string_view kTrueEndingMovie = "mov_true_ed";
 // Builds the movie of that name now; nullptr for a name not in the table.
 std::shared_ptr<rt::VideoClip> BuildStageMovie(std::string_view name);
 
-// Adds every movie to world.videos().
+// Adds every movie to world.videos(), and the shell's music to the shared clip library when it
+// is not there yet.
 void RegisterStageMovies(rt::World& world);

@@ -460,7 +460,8 @@ void Burst(Reel& reel, Vec2 at, double t, int count, float radius, float size, s
     for (int i = 0; i < count; ++i) {
         const double angle = 2.0 * kPi * i / count + 0.3;
         const Vec2 out{static_cast<float>(std::cos(angle)) * radius, static_cast<float>(std::sin(angle)) * radius};
-        Actor& a = reel.add(list[static_cast<std::size_t>(i) % list.size()], {size, size}, at, depth);
+        // From a little way out, so that the pieces do not pile up on what they burst from.
+        Actor& a = reel.add(list[static_cast<std::size_t>(i) % list.size()], {size, size}, at + out * 0.3f, depth);
         a.during(t, t + seconds);
         a.move(t, t + seconds, at + out, Ease::Smooth);
         a.pop(t, seconds * 0.3);
@@ -478,7 +479,7 @@ void Confetti(Reel& reel, Dice& dice, Vec2 centre, Vec2 box, double t0, double t
         const float x = centre.x + dice.real(-0.5f, 0.5f) * box.x;
         const Vec2 top{x, centre.y + box.y * 0.5f + 40.0f};
         const Vec2 bottom{x + dice.real(-80.0f, 80.0f), centre.y - box.y * 0.5f};
-        const float size = dice.real(30.0f, 46.0f);
+        const float size = dice.real(36.0f, 54.0f);
         const double seconds = fall * dice.real(0.8f, 1.2f);
         Actor& a = reel.add(kPieces[dice.below(6)], {size, size}, top, depth);
         a.during(t, t + seconds);

@@ -158,7 +158,7 @@ const ClearPlan& ClearPlanOf(int substage) {
          [](Reel& r, Dice& dice, Actor& kitten, Vec2 top) {
              kitten.flip(0.7, 4.6, 0.25, kCheer).hop(1.1, 0.5, 160).hop(1.8, 0.5, 210).hop(3.0, 0.5, 140);
              movie::Burst(r, top + Vec2{0, 80}, 0.6, 8, 330, 84, {"movie/twinkle"});
-             movie::TwinkleField(r, dice, top + Vec2{0, 260}, {760, 640}, 0.9, 4.4, 16, 80);
+             movie::TwinkleField(r, dice, top + Vec2{0, 260}, {760, 640}, 0.9, 4.4, 24, 90);
          }},
         // 2: a leap with a full spin, hearts floating up.
         {6, nullptr,
@@ -260,7 +260,7 @@ std::shared_ptr<rt::VideoClip> OpeningMovie() {
     // Asleep in the grass, then awake and looking up.
     Actor& kitten = r.add("movie/kitten_sleep", {260, 260}, movie::StandingAt(bed, 260));
     kitten.pulse(0.0, 3.0, 0.025f, 1.5);
-    movie::FloatUp(r, dice, {"movie/zzz"}, bed + Vec2{90, 260}, {60, 240}, 0.4, 2.2, 2, 90, 1.4);
+    movie::FloatUp(r, dice, {"movie/zzz"}, bed + Vec2{90, 260}, {60, 240}, 0.3, 1.2, 2, 90, 1.4);
     kitten.pose(3.0, "movie/kitten_look_up").hop(3.0, 0.3, 40);
     movie::Twinkle(r, bed + Vec2{40, 330}, 3.1, 70);
 
@@ -362,7 +362,7 @@ std::shared_ptr<rt::VideoClip> ClosingSunrise() {
     Sky(r, 1);
     // The sun climbs from behind the hills to shine over the kitten.
     const Vec2 sun_low{180, -760};
-    const Vec2 sun_high{170, 560};
+    const Vec2 sun_high{250, 700};
     r.add("movie/rays", {1100, 1100}, sun_low, 0.6f)
         .tint(kGold)
         .seen(0.6f)
@@ -657,9 +657,9 @@ std::shared_ptr<rt::VideoClip> TrueEnding() {
     Actor& kitten = r.add("stage/cat_walk_l_a", {260, 260}, rug + Vec2{600, 110});
     kitten.during(home0, kTrueEndSeconds).flip(home0, 19.6, 0.22, {"stage/cat_walk_l_a", "stage/cat_walk_l_b"});
     kitten.move(home0 + 0.6, 19.6, rug + Vec2{0, 110}, Ease::Linear).pose(19.6, "movie/kitten_happy");
-    Actor& crown = r.add("home/hard_crown", {120, 94}, rug + Vec2{0, 1600});
+    Actor& crown = r.add("movie/crown", {122, 70}, rug + Vec2{0, 1600});
     crown.during(home0, 21.8).move(20.4, 21.8, rug + Vec2{-4, 187}).sway(20.4, 21.8, 8.0f, 0.7);
-    kitten.pose(21.8, "movie/kitten_crown").flip(22.4, 27.4, 0.3, {"movie/kitten_crown", "movie/kitten_happy"});
+    kitten.pose(21.8, "movie/kitten_crown").flip(22.4, 27.4, 0.3, {"movie/kitten_crown", "movie/kitten_crown_b"});
     movie::Burst(r, rug + Vec2{0, 260}, 21.8, 12, 320, 70, {"movie/twinkle", "movie/heart"}, 1.1);
     movie::Confetti(r, dice, {0, 200}, {900, 1600}, 22.0, 26.0, 50, 2.8);
     movie::FloatUp(r, dice, {"movie/heart"}, rug + Vec2{0, 300}, {700, 500}, 22.4, 26.4, 8, 60, 2.4);
@@ -670,7 +670,7 @@ std::shared_ptr<rt::VideoClip> TrueEnding() {
 
     // D: night; everyone sleeps under the golden star in the window.
     kitten.pose(27.4, "movie/kitten_sleep");
-    r.add("home/hard_crown", {110, 86}, rug + Vec2{150, 30}).during(27.4, kTrueEndSeconds);
+    r.add("movie/crown", {110, 63}, rug + Vec2{150, 20}).during(27.4, kTrueEndSeconds).tilt(-14.0f);
     r.fill(kNight).during(home0, kTrueEndSeconds).seen(0.0f).fade(26.2, 28.2, 0.45f);
     r.add("movie/window_night", {348, 420}, window).during(home0, kTrueEndSeconds).seen(0.0f).fade(26.2, 28.2, 1.0f);
     r.add("movie/glow", {240, 240}, window + Vec2{60, 60})

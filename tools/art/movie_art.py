@@ -351,15 +351,30 @@ def kitten_reach():
     return K.svg(256, 256, [K.shadow(128, 240, 96, 11, 0.16), g(body, 15, 29, 0.88)], K.fur_defs())
 
 
-def kitten_crown():
-    """The kitten cheering with the crown on its head (the finale)."""
-    kb, kd = K.kitten("cheer_a")
-    crown = g([P(K.rounded_poly([(70, 58), (64, 14), (94, 40), (124, 6), (154, 40), (184, 14), (178, 58)], 6),
-                 "url(#crown)", INK, 6),
-               P(K.rounded_rect(66, 46, 116, 18, 7), GOLD, INK, 5),
-               K.circle(124, 55, 6, "#ff6f9a", INK, 3), K.circle(92, 55, 5, "#7ad8ff", INK, 3),
-               K.circle(156, 55, 5, "#8ae07a", INK, 3)], -4, 2, rot=-4, rc=(124, 40))
-    defs = kd + K.lin("crown", [(0, "#fff1a8", 1), (1, "#f0a830", 1)])
+def crown_shape():
+    """The kitten's golden crown, 120 x 60 from (64, 6) (uses the gradient "crown")."""
+    return [P(K.rounded_poly([(70, 58), (64, 14), (94, 40), (124, 6), (154, 40), (184, 14), (178, 58)], 6),
+              "url(#crown)", INK, 6),
+            P(K.rounded_rect(66, 46, 116, 18, 7), GOLD, INK, 5),
+            K.circle(124, 55, 6, "#ff6f9a", INK, 3), K.circle(92, 55, 5, "#7ad8ff", INK, 3),
+            K.circle(156, 55, 5, "#8ae07a", INK, 3)]
+
+
+CROWN_DEFS = K.lin("crown", [(0, "#fff1a8", 1), (1, "#f0a830", 1)])
+
+
+def crown():
+    """The crown on its own (coming down to the kitten, lying beside it at night)."""
+    return K.svg(140, 80, [g(crown_shape(), -56, 6), K.sparkle(118, 18, 8, WHITE)], CROWN_DEFS)
+
+
+def kitten_crown(pose):
+    """The kitten cheering with the crown on its head (the finale); two frames."""
+    kb, kd = K.kitten(pose)
+    crown = g(crown_shape(), -4, 2, rot=-4, rc=(124, 40))
+    # the head leans with the cheer (as K.kitten's cheer poses do), and the crown with it
+    crown = g(crown, rot=-4 if pose == "cheer_a" else 4, rc=(128, 236))
+    defs = kd + CROWN_DEFS
     return K.svg(256, 256, [K.shadow(128, 240, 96, 11, 0.16), g(kb + [crown], 13, 22, 0.9)], defs)
 
 
@@ -401,7 +416,9 @@ def main():
     K.write(OUT, "kitten_reach", kitten_reach())
     K.write(OUT, "kitten_wave", kitten_pose("wave"))
     K.write(OUT, "kitten_happy", kitten_pose("sit_happy"))
-    K.write(OUT, "kitten_crown", kitten_crown())
+    K.write(OUT, "crown", crown())
+    K.write(OUT, "kitten_crown", kitten_crown("cheer_a"))
+    K.write(OUT, "kitten_crown_b", kitten_crown("cheer_b"))
     # in the air: no shadow under them
     K.write(OUT, "kitten_jump_a", kitten_pose("jump_a", shadow=False))
     K.write(OUT, "kitten_jump_b", kitten_pose("jump_b", shadow=False))

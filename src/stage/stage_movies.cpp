@@ -25,11 +25,11 @@ using Arts = std::vector<std::string>;
 constexpr double kClearSeconds = 5.0;
 constexpr double kOpeningSeconds = 15.0;
 constexpr double kClosingSeconds = 15.0;
-constexpr double kClosingWhiteAt = 12.93;  // the stage starts its 2 s white fade home
+constexpr double kClosingWhiteAt = 12.933333;  // the stage starts its 2 s white fade home
 constexpr double kFinaleSeconds = 36.0;
-constexpr double kFinaleWhiteAt = 33.33;
+constexpr double kFinaleWhiteAt = 33.333332;
 constexpr double kTrueEndSeconds = 39.0;
-constexpr double kTrueEndWhiteAt = 32.33;
+constexpr double kTrueEndWhiteAt = 32.333332;
 constexpr double kHomeFade = 2.0;
 
 const std::vector<StageMovieInfo> kMovies = {
@@ -102,16 +102,20 @@ Actor& Ground(Reel& r, int stage, float width = 1300.0f) {
     return r.add(Numbered("movie/ground_", stage), {width, h}, {0, -520.0f - h * (0.5f - 0.42f)});
 }
 
-// Stars that come out one by one between t0 and t1 and keep twinkling.
-void StarrySky(Reel& r, Dice& dice, Vec2 centre, Vec2 box, double t0, double t1, int count, float size, float depth) {
+// Stars that come out one by one between t0 and t1 and keep twinkling until `until` (the end
+// of the movie when negative).
+void StarrySky(Reel& r, Dice& dice, Vec2 centre, Vec2 box, double t0, double t1, int count, float size, float depth,
+               double until = -1.0) {
+    const double end = until < 0.0 ? r.seconds() : until;
     for (int i = 0; i < count; ++i) {
         const Vec2 at{centre.x + dice.real(-0.5f, 0.5f) * box.x, centre.y + dice.real(-0.5f, 0.5f) * box.y};
         const double t = t0 + (t1 - t0) * dice.real(0.0f, 1.0f);
         const float s = size * dice.real(0.5f, 1.1f);
         r.add("movie/twinkle_white", {s, s}, at, depth)
+            .during(0.0, end)
             .tint(kWarm)
             .pop(t, 0.5)
-            .pulse(t + 0.5, r.seconds(), 0.3f, dice.real(1.2f, 2.2f));
+            .pulse(t + 0.5, end, 0.3f, dice.real(1.2f, 2.2f));
     }
 }
 
@@ -121,7 +125,6 @@ struct Tower {
     Actor* kitten = nullptr;
     Vec2 top;    // where the kitten's feet are
     Vec2 stand;  // the kitten picture's centre there
-    float kitten_size = 0.0f;
 };
 
 Tower TowerWithKitten(Reel& r, int height, float scale, float base_y, float kitten_size) {
@@ -130,7 +133,6 @@ Tower TowerWithKitten(Reel& r, int height, float scale, float base_y, float kitt
     const Vec2 centre{0, base_y + 432.0f * scale};
     t.tower = &r.add(movie::TowerArt(height), {200.0f * scale, 900.0f * scale}, centre);
     t.top = movie::TowerTop(height, centre, scale);
-    t.kitten_size = kitten_size;
     t.stand = movie::StandingAt(t.top, kitten_size);
     t.kitten = &r.add(kIdle[0], {kitten_size, kitten_size}, t.stand);
     return t;
@@ -189,7 +191,7 @@ const ClearPlan& ClearPlanOf(int substage) {
              movie::Burst(r, top + Vec2{0, 170}, 0.8, 10, 420, 100, {"stage/star_on", "movie/twinkle"}, 1.2);
              movie::TwinkleField(r, dice, top + Vec2{0, 220}, {780, 700}, 1.8, 4.4, 10, 76);
          }},
-        // 5: fireworks, three stars and the goal flag: the stage is done.
+        // 5: fireworks, and three stars over a ribbon: the whole stage is done.
         {9,
          [](Reel& r, Dice& dice, Vec2 top) {
              movie::Firework(r, dice, top + Vec2{-240, 500}, 0.8, "movie/firework_pink", 420);
@@ -462,7 +464,6 @@ std::shared_ptr<rt::VideoClip> ClosingMoon() {
 std::shared_ptr<rt::VideoClip> ClosingBubbles() {
     Reel r = MakeReel("mov_ed_4");
     Sky(r, 4, 0.12f);
-    Dice far(404);
     for (int i = 0; i < 3; ++i) {
         const Vec2 at{-300.0f + 320.0f * i, 200.0f + 380.0f * i};
         r.add("movie/cloud", {420, 228}, at, 0.45f).seen(0.85f).move(0.0, 15.0, at + Vec2{-160, 0}, Ease::Linear);
@@ -593,7 +594,7 @@ std::shared_ptr<rt::VideoClip> TrueEnding() {
     // A: a ride across the night sky on a shooting star.
     const double home0 = 17.0;  // the cut to the room, behind a white flash
     r.add("daily/bg_daily3_night", {828.0f * 1.3f, 1792.0f * 1.3f}, {0, 0}, 0.08f).during(0.0, home0);
-    StarrySky(r, dice, {0, 300}, {2600, 1800}, 0.2, 3.0, 60, 30, 0.4f);  // (gone behind the room later)
+    StarrySky(r, dice, {0, 300}, {2600, 1800}, 0.2, 3.0, 60, 30, 0.4f, home0);
     const Vec2 path[] = {{-760, -520}, {-220, -160}, {260, 200}, {820, 640}};
     const double at[] = {0.6, 3.0, 5.4, 7.8};
     Actor& comet = r.add("movie/shooting_star", {600, 185}, path[0]);
@@ -728,16 +729,24 @@ std::string ClosingMovieName(int stageIndex) {
 }
 
 std::shared_ptr<rt::VideoClip> BuildStageMovie(std::string_view name) {
-    for (int i = 0; i < 5; ++i) {
-        if (name == ClearMovieName(i)) return ClearMovie(i);
+    using Builder = std::shared_ptr<rt::VideoClip> (*)();
+    static const std::array<std::pair<std::string_view, Builder>, 12> kBuilders = {{
+        {"mov_clear_1", [] { return ClearMovie(0); }},
+        {"mov_clear_2", [] { return ClearMovie(1); }},
+        {"mov_clear_3", [] { return ClearMovie(2); }},
+        {"mov_clear_4", [] { return ClearMovie(3); }},
+        {"mov_clear_5", [] { return ClearMovie(4); }},
+        {kOpeningMovie, OpeningMovie},
+        {"mov_ed_1", ClosingSunrise},
+        {"mov_ed_2", ClosingMeadow},
+        {"mov_ed_3", ClosingMoon},
+        {"mov_ed_4", ClosingBubbles},
+        {"mov_ed_5", ClosingGoldenStar},
+        {kTrueEndingMovie, TrueEnding},
+    }};
+    for (const auto& [n, build] : kBuilders) {
+        if (n == name) return build();
     }
-    if (name == kOpeningMovie) return OpeningMovie();
-    if (name == "mov_ed_1") return ClosingSunrise();
-    if (name == "mov_ed_2") return ClosingMeadow();
-    if (name == "mov_ed_3") return ClosingMoon();
-    if (name == "mov_ed_4") return ClosingBubbles();
-    if (name == "mov_ed_5") return ClosingGoldenStar();
-    if (name == kTrueEndingMovie) return TrueEnding();
     return nullptr;
 }
 

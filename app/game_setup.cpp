@@ -7,6 +7,7 @@
 #include "app/driver.h"
 #include "app/game_scenes.h"
 #include "app/input_commands.h"
+#include "app/movie_commands.h"
 #include "app/showcase.h"
 #include "app/stage_launch.h"
 #include "app/window_commands.h"
@@ -21,6 +22,7 @@
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
 #include "sound/sound_manager.h"
+#include "stage/stage_movies.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_templates.h"
 
@@ -38,6 +40,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     sound->add<SoundManager>();
     RegisterMsgWindowTemplates(world);
     RegisterConsentWindowTemplates(world);
+    RegisterStageMovies(world);
     BackKeyControl::Ensure(world);
     // The advertising service and its consent service cannot exist on the desktop; the
     // stand-ins show their own cards and form. The ads manager starts with the boot's consent.
@@ -65,6 +68,7 @@ void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddAdsCommands(world, driver);
     AddConsentCommands(world, driver);
     AddInputCommands(world, driver);
+    AddMovieCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.
     driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
         if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");

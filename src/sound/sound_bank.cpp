@@ -475,6 +475,17 @@ Tune EndingTune(bool trueEnding) {
     return t;
 }
 
+// The music of the closing movie of the last stage: the closing theme, grown to the
+// movie's length with a climbing middle and a last return of the theme.
+Tune FinaleTune() {
+    Tune t = EndingTune(false);
+    t.bpm = 84.0;
+    t.chords = {0, 5, 3, 4, 3, 4, 5, 4, 0, 5, 3, 0};
+    t.form = "ABA";
+    t.bells = true;
+    return t;
+}
+
 // ---- effects ----
 
 // A few notes of one or more voices; each line is the synth's note text for one voice.
@@ -663,6 +674,7 @@ const std::vector<Entry>& Entries() {
         {"bgm_op", true, [] { return RenderTune("bgm_op", OpeningTune()); }},
         {"bgm_ed", false, [] { return RenderTune("bgm_ed", EndingTune(false)); }},
         {"bgm_true_ed", false, [] { return RenderTune("bgm_true_ed", EndingTune(true)); }},
+        {"bgm_finale", false, [] { return RenderTune("bgm_finale", FinaleTune()); }},
         {"jingle_clear", false,
          [] {
              return Phrase("jingle_clear", 150.0,

@@ -16,6 +16,7 @@
 //   bgm_op            yes   22.9 s  E major, 84        opening movie music (m_BGM_OP)
 //   bgm_ed            no    24.8 s  F major, 88        closing movie music (m_BGM_ED)
 //   bgm_true_ed       no    39.2 s  D major, 80        true ending music (m_BGM_TrueED)
+//   bgm_finale        no    37.3 s  F major, 84        closing movie of the last stage (m_BGM_ED there)
 // Jingles (played as effects):
 //   jingle_clear      no    3.7 s   stage clear fanfare (m_BGM_Clear)
 //   jingle_failed     no    3.8 s   gentle failure phrase (m_BGM_Failed)

@@ -10,10 +10,11 @@ import event_art
 import gallery_art
 import home_art
 import logo_art
+import movie_art
 import stage_art
 import visitor_art
 
 if __name__ == "__main__":
     board_art.main()
-    for gen in (logo_art, home_art, stage_art, visitor_art, daily_art, event_art, gallery_art):
+    for gen in (logo_art, home_art, stage_art, visitor_art, daily_art, event_art, gallery_art, movie_art):
         gen.main()

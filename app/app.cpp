@@ -25,6 +25,10 @@ namespace app {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+// As near the start of the process as the program can see: before main, once the libraries are loaded.
+const Clock::time_point process_started = Clock::now();
+
 void map_keys(rt::Input& input) {
     // Each arrow swipes toward the wall 45 degrees counter-clockwise of it; the
     // corner letters swipe straight at the wall in their corner.
@@ -128,7 +132,6 @@ int run(const Options& o) {
         add_game_commands(world, *driver);
     }
 
-    using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     auto last = started;
     constexpr auto kFrame = std::chrono::microseconds(1000000 / rt::kFramesPerSecond);
@@ -158,6 +161,19 @@ int run(const Options& o) {
         if (recorder) recorder->advance(dt);
         if (driver) driver->frame_done();
 
+        if (o.first_frame_exit) {
+            // The first frame as the player would see it: shown in the window, or drawn offscreen.
+            rt::build_draw_list(world, list);
+            std::string render_error;
+            if (window) {
+                window->present(list);
+            } else if (!offscreen->render(list, render_error)) {
+                std::cerr << "quillory: " << render_error << "\n";
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - process_started).count();
+            std::cout << "first frame: " << ms << " ms" << std::endl;
+            break;
+        }
         if (window) {
             rt::build_draw_list(world, list);
             window->present(list);

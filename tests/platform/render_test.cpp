@@ -277,6 +277,37 @@ TEST(RenderImage, MirroredUvFlipsTheArtAndClipCutsIt) {
     expect_near(pic.at(345, 150), {0, 0, 0}, "below the clip");
 }
 
+// The badge's own shapes (a white dot of radius 5 at (8, 8) on a 32 x 16 yellow plate, black around it)
+// sampled on a grid through `at`, which takes (s, t) across the badge, 0..1 from the corner where its
+// top-left should be, to screen pixels. `mirrored`: the dot is expected at the right end.
+struct BadgeCheck {
+    int checked = 0;
+    int wrong = 0;
+};
+template <class At>
+BadgeCheck check_badge(const Picture& pic, At at, rt::IntSize screen, bool mirrored = false) {
+    BadgeCheck r;
+    for (int i = 0; i <= 40; ++i) {
+        for (int j = -4; j <= 24; ++j) {
+            const float s = static_cast<float>(i) / 40.0f;
+            const float t = static_cast<float>(j) / 20.0f;
+            const float x = 32 * s;
+            const float y = 16 * t;
+            const float dot = std::hypot((mirrored ? 32 - x : x) - 8, y - 8);
+            const bool inside = x > 1 && x < 31 && y > 1 && y < 15;
+            const bool outside = x < -0.5f || x > 32.5f || y < -0.5f || y > 16.5f;
+            if ((!inside && !outside) || std::fabs(dot - 5) < 0.5f) continue;  // edges are blended
+            const rt::Vec2 p = at(s, t);
+            if (p.x < 0 || p.y < 0 || p.x >= screen.w || p.y >= screen.h) continue;
+            const Rgb want = outside ? Rgb{0, 0, 0} : dot < 5 ? Rgb{255, 255, 255} : Rgb{0xe0, 0xc0, 0x40};
+            const Rgb got = pic.at(p.x, p.y);
+            ++r.checked;
+            if (std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b) > 24) ++r.wrong;
+        }
+    }
+    return r;
+}
+
 // Large tilted art, where the software renderer's fixed-point texture coordinates run out:
 // test_badge drawn across most of the screen and turned, sampled on a grid against the
 // badge's own shapes (a white dot of radius 5 at (8, 8) on a 32 x 16 yellow plate).
@@ -314,30 +345,95 @@ TEST(RenderImage, LargeTiltedArtIsDrawnRightAtEveryScreenSize) {
         std::string error;
         SDL_Surface* surface = renderer.render(list, error);
         ASSERT_NE(surface, nullptr) << error;
-        Picture pic(surface);
-        int checked = 0;
-        int wrong = 0;
-        for (int i = 0; i <= 40; ++i) {
-            for (int j = -4; j <= 24; ++j) {
-                const float s = static_cast<float>(i) / 40.0f;
-                const float t = static_cast<float>(j) / 20.0f;
-                const float x = 32 * s;
-                const float y = 16 * t;
-                const float dot = std::hypot(x - 8, y - 8);
-                const bool inside = x > 1 && x < 31 && y > 1 && y < 15;
-                const bool outside = x < -0.5f || x > 32.5f || y < -0.5f || y > 16.5f;
-                if ((!inside && !outside) || std::fabs(dot - 5) < 0.5f) continue;  // edges are blended
-                const rt::Vec2 p = at(s, t);
-                if (p.x < 0 || p.y < 0 || p.x >= c.screen.w || p.y >= c.screen.h) continue;
-                const Rgb want = outside ? Rgb{0, 0, 0} : dot < 5 ? Rgb{255, 255, 255} : Rgb{0xe0, 0xc0, 0x40};
-                const Rgb got = pic.at(p.x, p.y);
-                ++checked;
-                if (std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b) > 24) ++wrong;
-            }
-        }
-        EXPECT_GT(checked, 800);
-        EXPECT_EQ(wrong, 0);
+        const BadgeCheck check = check_badge(Picture(surface), at, c.screen);
+        EXPECT_GT(check.checked, 800);
+        EXPECT_EQ(check.wrong, 0);
     }
+}
+
+// Art that turns from frame to frame is drawn from the rasters it has; once it rests, from a raster made
+// turned, once. Every frame shows the badge where it is, mirrored ones too.
+TEST(RenderImage, TurningArtIsDrawnRightAndRasterisedOnlyWhenItRests) {
+    struct Frame {
+        float degrees;
+        bool mirrored;
+        int rasterised;  // new rasters this frame
+    };
+    const Frame frames[] = {
+        {30, false, 1},                  // first shown: made turned at once
+        {37, false, 1},                  // turning: an upright raster is made and serves every angle that follows
+        {44, false, 0}, {44, false, 1},  // resting: made turned
+        {44, false, 0}, {-20, true, 0},  // mirrored and turning: the upright raster again
+        {-20, true, 1}, {-20, true, 0},
+    };
+    const rt::IntSize screen{600, 600};
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    std::uint64_t before = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::to_string(f.degrees) + (f.mirrored ? " mirrored" : ""));
+        const float r = f.degrees * 3.14159265f / 180.0f;
+        const rt::Vec2 ax{std::cos(r), std::sin(r)};
+        const rt::Vec2 ay{-std::sin(r), std::cos(r)};
+        const rt::Vec2 centre{300.3f, 299.6f};
+        auto at = [&](float s, float t) { return centre + ax * ((2 * s - 1) * 200.0f) + ay * ((2 * t - 1) * 100.0f); };
+        rt::DrawList list;
+        list.screen = screen;
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 0, 0, 1, 1);
+        it.image = images.id("test_badge");
+        it.quad[0] = at(0, 0);
+        it.quad[1] = at(1, 0);
+        it.quad[2] = at(1, 1);
+        it.quad[3] = at(0, 1);
+        if (f.mirrored) it.uv = {1, 0, -1, 1};
+        list.items.push_back(it);
+        std::string error;
+        SDL_Surface* surface = renderer.render(list, error);
+        ASSERT_NE(surface, nullptr) << error;
+        const BadgeCheck check = check_badge(Picture(surface), at, screen, f.mirrored);
+        EXPECT_GT(check.checked, 800);
+        EXPECT_EQ(check.wrong, 0);
+        const std::uint64_t now = renderer.drawer()->stats().images_rasterised;
+        EXPECT_EQ(now - before, static_cast<std::uint64_t>(f.rasterised));
+        before = now;
+    }
+}
+
+// Rasters beyond the budget are let go, least recently drawn first, and drawn right when they come back.
+TEST(RenderImage, ImageCacheKeepsToItsBudgetAndRedrawsWhatItLetGo) {
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    const rt::IntSize screen{200, 200};
+    auto frame = [&](float side) {
+        rt::DrawList list;
+        list.screen = screen;
+        list.clear = rt::Color::black();
+        // Centred on the screen, much larger than it: about side^2 x 4 bytes of raster each.
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 100 - side / 2, 100 - side / 2, side, side);
+        it.image = images.id("test_block");
+        list.items.push_back(it);
+        std::string error;
+        SDL_Surface* s = renderer.render(list, error);
+        EXPECT_NE(s, nullptr) << error;
+        return s ? Picture(s).at(100, 100) : Rgb{0, 0, 0};
+    };
+    std::size_t most = 0;
+    for (int i = 0; i < 12; ++i) {
+        // Each size rests for two frames, so it gets a raster of its own: 4 to 6 MB each.
+        const float side = 1000.0f + 100.0f * static_cast<float>(i % 3) + static_cast<float>(i);
+        frame(side);
+        expect_near(frame(side), kBlock, "block of side " + std::to_string(side));
+        most = std::max(most, renderer.drawer()->stats().image_bytes);
+    }
+    // The budget here is 16 MB (four screens' worth is less); the rasters of the last two frames may add to it.
+    EXPECT_LE(most, (16u << 20) + 2 * 1200u * 1200u * 4u);
+    EXPECT_GT(renderer.drawer()->stats().images_rasterised, 12u);
+    // The first size was let go long ago: it is made again and drawn right.
+    const std::uint64_t made = renderer.drawer()->stats().images_rasterised;
+    frame(1000.0f);
+    expect_near(frame(1000.0f), kBlock, "the first size again");
+    EXPECT_GT(renderer.drawer()->stats().images_rasterised, made);
 }
 
 // An upright rectangle covers the pixels whose centres lie inside it, wherever its edges fall.

@@ -13,12 +13,14 @@
 #include "app/game_setup.h"
 #include "app/save_notices.h"
 #include "app/sound_recorder.h"
+#include "app/stage_launch.h"
 #include "data/save_data_control.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window.h"
+#include "runtime/clip_library.h"
 #include "runtime/world.h"
 
 namespace app {
@@ -65,6 +67,15 @@ std::unique_ptr<std::istream> open_script(const std::string& script, std::string
 }  // namespace
 
 int run(const Options& o) {
+    // The game's sounds are made by a thread of the clip library's own, so that no frame waits for
+    // one; offline mixing makes each when it is first asked for, so that it comes out the same on every
+    // run. The thread is called off before anything the sounds' makers use goes away.
+    struct SoundMaking {
+        explicit SoundMaking(bool background) { rt::ClipLibrary::shared().set_background(background); }
+        ~SoundMaking() { rt::ClipLibrary::shared().stop_background(); }
+    } sound_making(o.sound_out.empty());
+    PrepareStageSounds(o.stage ? o.stage->stage : 1);
+
     std::string error;
     auto script = open_script(o.script, error);
     if (!error.empty()) {

@@ -436,6 +436,72 @@ TEST(RenderImage, ImageCacheKeepsToItsBudgetAndRedrawsWhatItLetGo) {
     EXPECT_GT(renderer.drawer()->stats().images_rasterised, made);
 }
 
+// Art shown for the first time is rasterised before the frame, several pieces at once on several
+// threads, a large upright one in strips side by side: each is the picture the same art made whole
+// while drawing gives (to a level of rounding), the strips meeting without a seam even where a long
+// slanted edge crosses them.
+TEST(RenderImage, ArtMadeAheadOfTheFrameIsTheArtMadeWhileDrawing) {
+    const rt::IntSize screen{820, 1840};
+    // The sky upright (large enough to be made in strips), two badges turned, a block.
+    auto scene = [&screen](rt::ImageRegistry& images, float scale) {
+        rt::DrawList list;
+        list.screen = screen;
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 10, 20, 800 * scale, 1800 * scale);
+        it.image = images.id("test_sky");
+        list.items.push_back(it);
+        for (int i = 0; i < 2; ++i) {
+            const float r = (25.0f + 40.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+            const rt::Vec2 centre{120.0f + 180.0f * static_cast<float>(i), 300.0f};
+            const rt::Vec2 ax = rt::Vec2{std::cos(r), std::sin(r)} * (90.0f * scale);
+            const rt::Vec2 ay = rt::Vec2{-std::sin(r), std::cos(r)} * (45.0f * scale);
+            rt::DrawItem badge = it;
+            badge.image = images.id("test_badge");
+            badge.quad[0] = centre - ax - ay;
+            badge.quad[1] = centre + ax - ay;
+            badge.quad[2] = centre + ax + ay;
+            badge.quad[3] = centre - ax + ay;
+            list.items.push_back(badge);
+        }
+        list.items.push_back(screen_item(rt::DrawKind::Image, 150, 600, 80 * scale, 80 * scale));
+        list.items.back().image = images.id("test_block");
+        return list;
+    };
+    std::string error;
+    // Made while drawing: first shown at another size, then resting at this one for two frames.
+    rt::ImageRegistry images_a;
+    rt::OffscreenRenderer drawn(images_a, kAssets);
+    drawn.render(scene(images_a, 0.5f), error);
+    drawn.render(scene(images_a, 1.0f), error);
+    const std::uint64_t before = drawn.drawer()->stats().images_rasterised;
+    SDL_Surface* a = drawn.render(scene(images_a, 1.0f), error);
+    ASSERT_NE(a, nullptr) << error;
+    ASSERT_EQ(drawn.drawer()->stats().images_rasterised, before + 4);
+    Picture while_drawing(a);
+    // Made ahead: shown at this size first.
+    rt::ImageRegistry images_b;
+    rt::OffscreenRenderer ahead(images_b, kAssets);
+    SDL_Surface* b = ahead.render(scene(images_b, 1.0f), error);
+    ASSERT_NE(b, nullptr) << error;
+    EXPECT_EQ(ahead.drawer()->stats().images_rasterised, 4u);
+    Picture made_ahead(b);
+    int worst = 0;
+    int differ = 0;
+    for (int y = 0; y < screen.h; ++y) {
+        for (int x = 0; x < screen.w; ++x) {
+            const Rgb p = while_drawing.at(static_cast<float>(x), static_cast<float>(y));
+            const Rgb q = made_ahead.at(static_cast<float>(x), static_cast<float>(y));
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            worst = std::max(worst, d);
+            if (d > 0) ++differ;
+        }
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differ, 100);
+    expect_near(made_ahead.at(210, 25), {0x20, 0x40, 0x80}, "the top of the sky", 12);
+    expect_near(made_ahead.at(190, 640), kBlock, "the block");
+}
+
 // An upright rectangle covers the pixels whose centres lie inside it, wherever its edges fall.
 TEST(RenderImage, UprightRectanglesCoverThePixelsWhoseCentresTheyCover) {
     struct Case {

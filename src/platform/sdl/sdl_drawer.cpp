@@ -3,10 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/paths.h"
 
@@ -28,9 +31,17 @@ constexpr float kSizeStep = 1.1f;  // stepped SVG rasters come in sizes 10% apar
 // A raster made for another size serves an item in motion when it is at most this much smaller or larger.
 constexpr float kReuseBelow = 0.95f;
 constexpr float kReuseAbove = 1.1f;
-// Turned keys: edge vectors in 1/32 pixel, a corner's place within its pixel in 1/8 pixel.
+// Turned keys: edge vectors in 1/32 pixel, a corner's place within its pixel in half pixels.
 constexpr double kEdgeUnits = 32.0;
-constexpr double kCornerUnits = 8.0;
+constexpr double kCornerUnits = 2.0;
+// Rasters made together before a frame, on at most this many threads; a large upright one is cut into
+// strips side by side of about this many pixels each. (Strips, not bands one above the other: the
+// rasteriser steps along every edge from its top in fixed point, so a long slanted edge would show a
+// step at each cut between bands. Strips of an upright raster only move the art by whole pixels, which
+// changes none of its arithmetic; turned art is made whole.)
+constexpr std::size_t kMaxRasterThreads = 8;
+constexpr long kStripPixels = 192 * 1024;
+constexpr int kMaxStrips = 8;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
 SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
@@ -149,6 +160,14 @@ SDL_Surface* rasterise_svg(const std::string& svg, int w, int h) {
     return s;
 }
 
+// In the pixel order of the picture it is drawn into, a copy is a plain copy, without reordering bytes.
+SDL_Surface* to_argb(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return converted;
+}
+
 // Whether every pixel of a 32-bit surface is fully opaque.
 bool fully_opaque(SDL_Surface* s) {
     if (!s || !s->format || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return false;
@@ -215,10 +234,16 @@ SdlDrawer::Stats SdlDrawer::stats() const {
     return s;
 }
 
-void SdlDrawer::draw(const DrawList& list) {
+void SdlDrawer::begin_frame(const DrawList& list) {
     ++frame_;
     const std::size_t screen_bytes = texture_bytes(std::max(list.screen.w, 0), std::max(list.screen.h, 0));
     image_budget_ = std::max(kMinImageBudgetBytes, kImageBudgetScreens * screen_bytes);
+    prepare(list);
+}
+
+void SdlDrawer::draw(const DrawList& list) {
+    if (!surround_drawn_) begin_frame(list);
+    surround_drawn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_on_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -229,6 +254,9 @@ void SdlDrawer::draw(const DrawList& list) {
     for (const DrawItem& item : list.items) draw_item(item);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_on_ = false;
+    for (auto& [key, surface] : prepared_)
+        SDL_FreeSurface(surface);  // made for an item drawn otherwise
+    prepared_.clear();
     trim_caches();
 }
 
@@ -502,41 +530,166 @@ SdlDrawer::SizedTexture* SdlDrawer::turned_texture(const DrawItem& item, ImageSo
     return t;
 }
 
-SDL_Surface* SdlDrawer::rasterise(const ImageSource& src, const RasterKey& key) const {
-    const SvgFrame& f = src.frame;
-    switch (key.kind) {
-        case RasterKey::Step:
-            return rasterise_svg(src.svg, key.v[1], key.v[2]);
-        case RasterKey::Exact: {
-            // Stretched to the box exactly, as the item shows it.
-            const int w = key.v[0];
-            const int h = key.v[1];
-            const double m[6] = {w / f.view_w, 0, 0, h / f.view_h, -f.view_x * w / f.view_w, -f.view_y * h / f.view_h};
-            return rasterise_svg(mapped_svg(src.svg, f, w, h, m), w, h);
+bool SdlDrawer::first_key(const DrawItem& item, ImageSource& src, RasterKey& key) const {
+    // The raster draw_item() makes for art shown for the first time (see settled()).
+    TurnPlan plan;
+    if (plan_turn(item, src, plan)) {
+        key = plan.key;
+        return true;
+    }
+    const Vec2* q = item.quad;
+    const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+    if (!upright || std::fabs(item.uv.w) != 1.0f || std::fabs(item.uv.h) != 1.0f || !src.framed) return false;
+    const int iw = static_cast<int>(std::fabs(std::round(q[1].x) - std::round(q[0].x)));
+    const int ih = static_cast<int>(std::fabs(std::round(q[3].y) - std::round(q[0].y)));
+    if (iw < 1 || ih < 1 || iw > kMaxRasterSide || ih > kMaxRasterSide) return false;
+    key.kind = RasterKey::Exact;
+    key.v[0] = iw;
+    key.v[1] = ih;
+    return true;
+}
+
+void SdlDrawer::prepare(const DrawList& list) {
+    // Art shown for the first time (a new scene, a window opening) needs many rasters in one frame: they
+    // are made together, on as many threads as the machine has to spare, the largest first.
+    struct Job {
+        ImageSource* src;
+        RasterKey key;
+        long pixels = 0;
+        int x0 = 0;
+        int cols = 0;  // 0: the whole raster
+        SDL_Surface* out = nullptr;
+    };
+    std::vector<Job> jobs;
+    std::set<std::pair<const ImageSource*, RasterKey>> wanted;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (const DrawItem& item : list.items) {
+        if (item.kind != DrawKind::Image || item.fill != FillMethod::None) continue;
+        if (item.color.a <= 0.0f && !item.emissive) continue;
+        const std::string& name = images_.name(item.image);
+        if (name.empty()) continue;
+        ImageSource& src = sources_[name];
+        if (src.kind == ImageSource::Unknown) probe(name, src);
+        if (src.kind != ImageSource::Svg || (src.seen != 0 && src.seen + 1 >= frame_)) continue;
+        RasterKey key;
+        if (!first_key(item, src, key) || src.rasters.count(key) || !wanted.insert({&src, key}).second) continue;
+        double m[6];
+        int w = 0;
+        int h = 0;
+        if (!raster_map(src, key, m, w, h)) continue;
+        const long pixels = static_cast<long>(w) * h;
+        const int strips = key.kind != RasterKey::Exact
+                               ? 1
+                               : static_cast<int>(std::clamp(pixels / kStripPixels, 1L,
+                                                             static_cast<long>(std::min<unsigned>(kMaxStrips, cores))));
+        for (int k = 0; k < strips; ++k) {
+            const int x0 = w * k / strips;
+            const int cols = strips == 1 ? 0 : w * (k + 1) / strips - x0;
+            jobs.push_back({&src, key, strips == 1 ? pixels : static_cast<long>(cols) * h, x0, cols});
         }
-        case RasterKey::Turned: {
+    }
+    if (jobs.size() < 2) return;  // one alone is made as it is drawn
+    std::vector<Job*> order;
+    for (Job& j : jobs)
+        order.push_back(&j);
+    std::stable_sort(order.begin(), order.end(), [](const Job* a, const Job* b) { return a->pixels > b->pixels; });
+    const std::size_t threads = std::min<std::size_t>({jobs.size(), cores, kMaxRasterThreads});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < order.size(); i = next++) {
+            Job& j = *order[i];
+            j.out = j.cols > 0 ? rasterise_strip(*j.src, j.key, j.x0, j.cols) : rasterise(*j.src, j.key);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    // Whole rasters as they are; strips put side by side.
+    for (std::size_t i = 0; i < jobs.size();) {
+        Job& j = jobs[i];
+        std::size_t end = i + 1;
+        while (end < jobs.size() && jobs[end].src == j.src && jobs[end].key == j.key)
+            ++end;
+        SDL_Surface* whole = j.out;
+        if (j.cols > 0) {
             double m[6];
             int w = 0;
             int h = 0;
-            int ox = 0;
-            int oy = 0;
-            if (!turned_map(src, key, m, w, h, ox, oy)) return nullptr;
-            return rasterise_svg(mapped_svg(src.svg, f, w, h, m), w, h);
+            raster_map(*j.src, j.key, m, w, h);
+            whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            bool ok = whole != nullptr;
+            for (std::size_t k = i; k < end; ++k) {
+                SDL_Surface* strip = jobs[k].out;
+                ok = ok && strip && strip->w == jobs[k].cols && strip->h == h;
+                if (ok) {
+                    for (int y = 0; y < h; ++y) {
+                        std::memcpy(static_cast<Uint8*>(whole->pixels) + y * whole->pitch + jobs[k].x0 * 4,
+                                    static_cast<const Uint8*>(strip->pixels) + y * strip->pitch,
+                                    static_cast<std::size_t>(strip->w) * 4);
+                    }
+                }
+                if (strip) SDL_FreeSurface(strip);
+            }
+            if (!ok && whole) {
+                SDL_FreeSurface(whole);
+                whole = nullptr;
+            }
         }
+        if (whole) prepared_.emplace(std::make_pair(static_cast<const ImageSource*>(j.src), j.key), whole);
+        i = end;
     }
-    return nullptr;
+}
+
+bool SdlDrawer::raster_map(const ImageSource& src, const RasterKey& key, double (&m)[6], int& w, int& h) {
+    const SvgFrame& f = src.frame;
+    if (key.kind == RasterKey::Exact) {
+        w = key.v[0];
+        h = key.v[1];
+        // Stretched to the box exactly, as the item shows it.
+        const double sx = w / f.view_w;
+        const double sy = h / f.view_h;
+        const double map[6] = {sx, 0, 0, sy, -f.view_x * sx, -f.view_y * sy};
+        std::copy(map, map + 6, m);
+        return true;
+    }
+    if (key.kind == RasterKey::Turned) {
+        int ox = 0;
+        int oy = 0;
+        return turned_map(src, key, m, w, h, ox, oy);
+    }
+    return false;
+}
+
+SDL_Surface* SdlDrawer::rasterise_strip(const ImageSource& src, const RasterKey& key, int x0, int cols) {
+    double m[6];
+    int w = 0;
+    int h = 0;
+    if (!raster_map(src, key, m, w, h)) return nullptr;
+    m[4] -= x0;  // the strip's first column at the left
+    return to_argb(rasterise_svg(mapped_svg(src.svg, src.frame, cols, h, m), cols, h));
+}
+
+SDL_Surface* SdlDrawer::rasterise(const ImageSource& src, const RasterKey& key) {
+    if (key.kind == RasterKey::Step) return to_argb(rasterise_svg(src.svg, key.v[1], key.v[2]));
+    double m[6];
+    int w = 0;
+    int h = 0;
+    if (!raster_map(src, key, m, w, h)) return nullptr;
+    return to_argb(rasterise_svg(mapped_svg(src.svg, src.frame, w, h, m), w, h));
 }
 
 SdlDrawer::SizedTexture* SdlDrawer::make_raster(ImageSource& src, const RasterKey& key) {
-    SDL_Surface* s = src.kind == ImageSource::Svg ? rasterise(src, key) : nullptr;
-    if (!s) return nullptr;
-    // In the pixel order of the picture it is drawn into, a copy is a plain copy, without reordering bytes.
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = converted;
-        if (!s) return nullptr;
+    SDL_Surface* s = nullptr;
+    if (auto it = prepared_.find({&src, key}); it != prepared_.end()) {
+        s = it->second;
+        prepared_.erase(it);
+    } else if (src.kind == ImageSource::Svg) {
+        s = rasterise(src, key);
     }
+    if (!s) return nullptr;
     SizedTexture t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, s);
     t.bytes = texture_bytes(s->w, s->h);
@@ -591,6 +744,9 @@ void SdlDrawer::draw_shape(const DrawItem& item, const std::vector<Vec2>& shape,
 }
 
 void SdlDrawer::draw_surround(const DrawList& list, IntSize target, Vec2 at) {
+    // The frame begins here; draw() goes on with it.
+    begin_frame(list);
+    surround_drawn_ = true;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_on_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

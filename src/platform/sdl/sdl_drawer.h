@@ -135,7 +135,14 @@ private:
     // Whether a raster of its own is worth making for `key` now (see ImageSource::asked).
     bool settled(ImageSource& src, const RasterKey& key);
     void touch(ImageSource& src);
-    SDL_Surface* rasterise(const ImageSource& src, const RasterKey& key) const;
+    // Rasterising reads only the source, so rasters can be made on several threads at once.
+    static SDL_Surface* rasterise(const ImageSource& src, const RasterKey& key);
+    // Columns x0 .. x0 + cols of an upright (exact) raster.
+    static SDL_Surface* rasterise_strip(const ImageSource& src, const RasterKey& key, int x0, int cols);
+    static bool raster_map(const ImageSource& src, const RasterKey& key, double (&m)[6], int& w, int& h);
+    bool first_key(const DrawItem& item, ImageSource& src, RasterKey& key) const;
+    void begin_frame(const DrawList& list);
+    void prepare(const DrawList& list);
     SizedTexture* make_raster(ImageSource& src, const RasterKey& key);
     SDL_Texture* silhouette(ImageSource& source, SizedTexture& t);
     void probe(const std::string& name, ImageSource& src);
@@ -152,6 +159,8 @@ private:
     std::size_t image_bytes_ = 0;
     std::size_t image_budget_ = 0;
     TurnPlan turn_;  // the plan of the item being drawn
+    std::map<std::pair<const ImageSource*, RasterKey>, SDL_Surface*> prepared_;  // made by prepare(), for this frame
+    bool surround_drawn_ = false;
     struct TextTexture {
         SizedTexture tex;
         int w = 0;

@@ -14,10 +14,12 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/save_notices.h"
+#include "app/stage_launch.h"
 #include "board/pnl_manager.h"
 #include "data/save_data_control.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_text.h"
+#include "runtime/clip_library.h"
 #include "runtime/draw.h"
 #include "runtime/prefs.h"
 #include "runtime/world.h"
@@ -49,14 +51,23 @@ struct TempDir {
 
 class LiveStage {
 public:
-    // Stage `stage`-1 on Normal, on a first run's save, at `screen` pixels.
-    explicit LiveStage(int stage = 1, rt::IntSize screen = rt::kReferenceScreen) : dir_("live_stage") {
+    // Stage `stage`-1 on Normal, on a first run's save (or, with `on_disk` false, a store in memory, to
+    // tell the frame's own work from the disk's), at `screen` pixels.
+    explicit LiveStage(int stage = 1, rt::IntSize screen = rt::kReferenceScreen, bool on_disk = true)
+        : dir_("live_stage") {
         options_.headless = true;
         options_.size = screen;
         options_.save_path = dir_.path + "/save.db";
         options_.seed = 7;
         options_.stage = app::StageChoice{stage, 1, 1};
-        store_ = app::OpenSaveStore(options_, status_);
+        // Sounds are made as the game makes them: off the frame, asked for ahead of time.
+        rt::ClipLibrary::shared().set_background(true);
+        app::PrepareStageSounds(stage);
+        if (on_disk) {
+            store_ = app::OpenSaveStore(options_, status_);
+        } else {
+            store_ = std::make_unique<rt::MemoryPrefs>();
+        }
         device_ = std::make_unique<rt::SdlDevice>(nullptr, screen);
         world_ = std::make_unique<rt::World>();
         world_->set_prefs(store_.get());
@@ -71,6 +82,7 @@ public:
         world_.reset();
         app::CloseSaveStore(*store_, status_);
         SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
+        rt::ClipLibrary::shared().stop_background();
     }
     LiveStage(const LiveStage&) = delete;
     LiveStage& operator=(const LiveStage&) = delete;

@@ -5,7 +5,8 @@
 // sixteen panels travelling and merges eight; then the swipe is played through the input like a finger,
 // and every frame is timed until the stage is back waiting for a move with the merges, the new panel
 // and its save done. The time reported is the costliest frame of the move; the counters give its share
-// of the 33.3 ms frame budget and the move's mean frame.
+// of the 33.3 ms frame budget and the move's mean frame. With store:0 the save goes to a store in memory,
+// which tells the frame's own work from the disk's.
 //
 // BM_FirstStageVisit: stage 1 running and drawn offscreen; then another stage is launched for the first
 // time and its first second is stepped and drawn. The time reported is the costliest of those frames
@@ -35,7 +36,7 @@ double seconds_since(Clock::time_point t0) {
 using State = scr_02_00_FieldBaseControl::eSTATE_LIST;
 
 void BM_BusiestMoveFrame(benchmark::State& state) {
-    bench_support::LiveStage live;
+    bench_support::LiveStage live(1, rt::kReferenceScreen, state.range(0) != 0);
     if (!live.board()) {
         state.SkipWithError("the stage did not start");
         return;
@@ -78,7 +79,7 @@ void BM_BusiestMoveFrame(benchmark::State& state) {
         state.counters["mean_frame_us"] = 1e6 * frame_sum / static_cast<double>(frames);
     }
 }
-BENCHMARK(BM_BusiestMoveFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestMoveFrame)->ArgName("store")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The costliest frame of the first second of a stage visited for the first time.
 void BM_FirstStageVisit(benchmark::State& state) {
@@ -89,7 +90,8 @@ void BM_FirstStageVisit(benchmark::State& state) {
     int visit = 0;
     double worst_sum = 0.0;
     for (auto _ : state) {
-        // A first visit: no raster of the new stage's art, none of its sounds made yet.
+        // A first visit: no raster of the new stage's art, none of its sounds made yet (they are made
+        // off the frame, as in the game).
         RegisterShellSounds(clips);
         RegisterBoardSounds(clips);
         rt::OffscreenRenderer renderer(world.images());

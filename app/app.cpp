@@ -1,6 +1,9 @@
 #include "app/app.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -67,6 +70,12 @@ std::unique_ptr<std::istream> open_script(const std::string& script, std::string
 }  // namespace
 
 int run(const Options& o) {
+#ifdef __GLIBC__
+    // Pictures and sounds are large and come and go, many made on other threads: above 256 KB each gets
+    // pages of its own, given back to the system as soon as it is freed, rather than growing the heaps
+    // of the threads that made them (and the threshold is not left to drift upwards).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // The game's sounds are made by a thread of the clip library's own, so that no frame waits for
     // one; offline mixing makes each when it is first asked for, so that it comes out the same on every
     // run. The thread is called off before anything the sounds' makers use goes away.

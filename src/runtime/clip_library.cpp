@@ -1,5 +1,6 @@
 #include "runtime/clip_library.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -10,7 +11,35 @@ namespace rt {
 namespace {
 // The library whose own thread this is (builders asking for other clips there get them made at once).
 thread_local const ClipLibrary* maker_of = nullptr;
+// A clip longer than this (ten seconds at 44.1 kHz) counts as long; this many long ones are held.
+constexpr std::size_t kLongSamples = 441000;
+constexpr std::size_t kLongKept = 2;
 }  // namespace
+
+ClipRef ClipLibrary::held(const std::string& name, Entry& e) {
+    if (!e.clip) {
+        ClipRef alive = e.kept.lock();
+        if (!alive) return nullptr;
+        e.clip = std::move(alive);
+    }
+    if (e.long_clip) keep_long(name);
+    return e.clip;
+}
+
+void ClipLibrary::keep_long(const std::string& name) {
+    if (!long_kept_.empty() && long_kept_.front() == name) return;
+    long_kept_.erase(std::remove(long_kept_.begin(), long_kept_.end(), name), long_kept_.end());
+    long_kept_.push_front(name);
+    while (long_kept_.size() > kLongKept) {
+        auto it = entries_.find(long_kept_.back());
+        long_kept_.pop_back();
+        if (it == entries_.end()) continue;
+        Entry& e = it->second;
+        if (!e.long_clip || !e.clip || e.pending || e.building) continue;
+        e.kept = e.clip;
+        e.clip = nullptr;
+    }
+}
 
 ClipLibrary::~ClipLibrary() {
     stop_background();
@@ -116,9 +145,13 @@ ClipRef ClipLibrary::make(Lock& lock, const std::string& name) {
         now.clip = built;
         now.failed = !built;
     }
-    if (built && !called_off) now.builder = nullptr;
+    // A long clip may have to be made again, so its builder stays.
+    now.long_clip = built && !called_off && built->ready() && built->samples.size() > kLongSamples;
+    if (built && !called_off && !now.long_clip) now.builder = nullptr;
+    ClipRef result = now.clip;
+    if (now.long_clip) keep_long(name);
     made_.notify_all();
-    return now.clip;
+    return result;
 }
 
 ClipRef ClipLibrary::get(std::string_view name) {
@@ -128,8 +161,9 @@ ClipRef ClipLibrary::get(std::string_view name) {
     Entry& e = it->second;
     // A builder asking for its own clip gets nothing.
     if (e.building) return e.builder_thread == std::this_thread::get_id() ? nullptr : e.clip;
-    if (e.clip || e.failed) return e.clip;
     const std::string key = it->first;
+    if (ClipRef c = held(key, e)) return c;
+    if (e.failed) return nullptr;
     if (background_ && maker_of != this) {
         enqueue(lock, key, e);
         return e.clip;
@@ -149,7 +183,7 @@ ClipRef ClipLibrary::get_ready(std::string_view name) {
         if (it == entries_.end()) return nullptr;
         Entry& e = it->second;
         if (e.failed) return nullptr;
-        if (e.clip && e.clip->ready()) return e.clip;
+        if (ClipRef c = held(key, e); c && c->ready()) return c;
         if (e.building) {
             // Its own builder asking for it gets nothing; anyone else waits for it.
             if (e.builder_thread == std::this_thread::get_id()) return nullptr;
@@ -171,7 +205,9 @@ bool ClipLibrary::contains(std::string_view name) const {
 bool ClipLibrary::is_built(std::string_view name) const {
     Lock lock(mutex_);
     auto it = entries_.find(name);
-    return it != entries_.end() && it->second.clip && !it->second.failed && it->second.clip->ready();
+    if (it == entries_.end() || it->second.failed) return false;
+    const ClipRef c = it->second.clip ? it->second.clip : it->second.kept.lock();
+    return c && c->ready();
 }
 
 void ClipLibrary::build_all() {
@@ -208,7 +244,7 @@ void ClipLibrary::prefetch(const std::vector<std::string>& names) {
         auto it = entries_.find(n);
         if (it == entries_.end()) continue;
         Entry& e = it->second;
-        if (e.clip || e.failed || e.building) continue;
+        if (e.clip || e.failed || e.building || !e.kept.expired()) continue;
         enqueue(lock, it->first, e);
     }
 }

@@ -9,6 +9,9 @@
 // Without the background every clip is made on first use by the thread that asks, as it always was
 // (tests, and offline mixing that must come out the same on every run).
 //
+// Long clips (music) are large: the library keeps only the two asked for last; any other stays as long
+// as something plays or holds it, and is made again when it is asked for after that.
+//
 // Thread safety: every member may be called from any thread. A builder runs without the library
 // locked and may ask the library for other clips; on the library's own thread those are made
 // there and then.
@@ -78,12 +81,14 @@ public:
 private:
     struct Entry {
         ClipRef clip;                        // built, or handed out while being made (then `pending`)
+        std::weak_ptr<const AudioClip> kept;  // a long clip the library no longer holds itself
         std::shared_ptr<AudioClip> pending;  // the clip being made, to be filled in when it is
         Builder builder;
         bool building = false;
         std::thread::id builder_thread;  // who is building it
         bool queued = false;
         bool failed = false;
+        bool long_clip = false;
     };
     using Lock = std::unique_lock<std::mutex>;
 
@@ -94,6 +99,10 @@ private:
     // A handed-out clip of an entry that is going away: it is made no more, and silent.
     void abandon(Entry& e);
     void enqueue(Lock& lock, const std::string& name, Entry& e);
+    // The entry's clip if it still exists (a long one comes back among those the library holds).
+    ClipRef held(const std::string& name, Entry& e);
+    // A long clip was asked for or made: it is held, and the oldest beyond the two kept is let go.
+    void keep_long(const std::string& name);
     void run_maker();
 
     mutable std::mutex mutex_;
@@ -101,6 +110,7 @@ private:
     std::condition_variable wake_;  // work for the library's thread
     std::map<std::string, Entry, std::less<>> entries_;
     std::deque<std::string> queue_;
+    std::deque<std::string> long_kept_;  // the long clips held, the latest first
     std::thread maker_;
     bool background_ = false;
     bool quit_ = false;

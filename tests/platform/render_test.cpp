@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -580,6 +581,31 @@ const FaceSample kFaceSamples[] = {
     {rt::FontFace::TraditionalChinese, "繁體中文測試"},
 };
 
+// One open font per face and weight serves every size: asked for again at a size it had before, it
+// measures as it did then, whatever sizes came between.
+TEST(RenderText, FontsKeepTheirMetricsAcrossSizes) {
+    auto fonts = rt::FontLibrary::shared();
+    rt::SdlTextMetrics metrics(fonts);
+    std::map<int, std::pair<int, rt::Vec2>> first;  // px -> (line height, size of a label)
+    for (const int px : {20, 40, 20, 56, 40, 13, 56, 20}) {
+        TTF_Font* font = fonts->font(rt::FontFace::Japanese, static_cast<float>(px), false);
+        ASSERT_NE(font, nullptr);
+        const int height = TTF_FontHeight(font);
+        const std::string label = "Score " + std::to_string(px * 37);  // a new label every time: no cache
+        int w = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, "Stage clear", &w, nullptr), 0);
+        const rt::Vec2 measured = metrics.measure(label, static_cast<float>(px), rt::FontFace::Japanese, 0);
+        EXPECT_GT(measured.x, 0.0f);
+        auto [it, added] = first.try_emplace(px, std::make_pair(height, rt::Vec2{static_cast<float>(w), 0}));
+        if (!added) {
+            EXPECT_EQ(height, it->second.first) << px;
+            EXPECT_EQ(static_cast<float>(w), it->second.second.x) << px;
+        }
+    }
+    EXPECT_LT(first[13].first, first[20].first);
+    EXPECT_LT(first[40].first, first[56].first);
+}
+
 TEST(RenderText, EachFaceHasTheGlyphsOfItsLanguageAndDrawsThem) {
     auto fonts = rt::FontLibrary::shared();
     rt::ImageRegistry images;
@@ -675,6 +701,45 @@ TEST(RenderText, AlignmentWrappingAndMeasureAgree) {
     const auto cols = lit_columns(*draw(rt::HAlign::Left, rt::VAlign::Top, true, 120, long_text), 0, 400);
     EXPECT_GE(cols.first, 50);
     EXPECT_LE(cols.second, 170);
+}
+
+// A label that changes size from frame to frame (a window popping up) is drawn scaled from the raster
+// it has, as wide as it would be at that size; resting, it gets a raster of its own, once.
+TEST(RenderText, ALabelChangingSizeIsScaledUntilItRests) {
+    auto fonts = rt::FontLibrary::shared();
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets, fonts);
+    struct Frame {
+        float px;
+        int rendered;  // new text rasters this frame
+    };
+    const Frame frames[] = {{20, 1}, {26, 0}, {32, 0}, {38, 0}, {40, 0}, {40, 1}, {40, 0}};
+    std::uint64_t before = 0;
+    std::pair<int, int> rest{0, 0};
+    std::vector<std::pair<int, int>> seen;
+    for (const Frame& f : frames) {
+        rt::DrawList list;
+        list.screen = {500, 200};
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Text, 0, 0, 500, 200);
+        it.text = "Stage clear";
+        it.font_px = f.px;
+        it.color = rt::Color{0, 1, 0, 1};
+        list.items.push_back(it);
+        std::string error;
+        Picture pic(renderer.render(list, error));
+        ASSERT_TRUE(pic.ok()) << error;
+        seen.push_back(lit_columns(pic, 0, 200));
+        const std::uint64_t now = renderer.drawer()->stats().texts_rendered;
+        EXPECT_EQ(now - before, static_cast<std::uint64_t>(f.rendered)) << f.px;
+        before = now;
+    }
+    rest = seen.back();
+    // Scaled at 38 px: about 38/40 as wide as at rest, at 40 px (the raster of 20 px scaled) as wide.
+    const float width_at_rest = static_cast<float>(rest.second - rest.first);
+    EXPECT_NEAR(static_cast<float>(seen[3].second - seen[3].first), width_at_rest * 38.0f / 40.0f, 8.0f);
+    EXPECT_NEAR(static_cast<float>(seen[4].second - seen[4].first), width_at_rest, 8.0f);
+    EXPECT_NEAR((seen[4].first + seen[4].second) * 0.5f, (rest.first + rest.second) * 0.5f, 3.0f);
 }
 
 }  // namespace

@@ -561,3 +561,39 @@ TEST(AudioSource, AClipStillBeingMadePlaysOnceItIsReady) {
     EXPECT_NEAR(frames, 15, 1);  // 0.5 s
     EXPECT_EQ(dev.live.size(), 0u);
 }
+
+// The library holds only the two long clips asked for last; another stays while it is held elsewhere
+// and is made again when asked for after that. Short clips stay.
+TEST(AudioClipLibrary, LongClipsAreHeldTwoAtATime) {
+    rt::ClipLibrary lib;
+    int made[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        lib.add_builder("piece" + std::to_string(i), [&made, i] {
+            ++made[i];
+            return silent_clip("piece" + std::to_string(i), 12.0);  // over ten seconds: long
+        });
+    }
+    lib.add_builder("pop", [] { return silent_clip("pop", 0.2); });
+    const std::weak_ptr<const rt::AudioClip> pop = lib.get("pop");
+    std::weak_ptr<const rt::AudioClip> first = lib.get("piece0");
+    rt::ClipRef held = lib.get("piece1");
+    lib.get("piece2");
+    lib.get("piece3");
+    // piece0 fell out and nobody holds it: gone. piece1 fell out too, but is held: the same clip.
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(lib.is_built("piece0"));
+    EXPECT_TRUE(lib.is_built("piece1"));
+    EXPECT_EQ(lib.get("piece1"), held);
+    EXPECT_FALSE(pop.expired());
+    const rt::ClipRef again = lib.get("piece0");
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->length_seconds(), 12.0);
+    EXPECT_EQ(made[0], 2);
+    EXPECT_EQ(made[1], 1);
+    // The two asked for last (piece1, then piece0) stay without anyone holding them; piece3 went.
+    held.reset();
+    EXPECT_EQ(lib.get("piece0"), again);
+    EXPECT_TRUE(lib.is_built("piece1"));
+    EXPECT_FALSE(lib.is_built("piece3"));
+    EXPECT_EQ(made[0], 2);
+}

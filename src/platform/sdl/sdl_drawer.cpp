@@ -18,10 +18,11 @@ namespace rt {
 namespace {
 
 // The caches keep what the last frames drew and, within their budget, what was drawn before: the image
-// rasters four screens' worth of pixels (at least 16 MB), the texts 8 MB or 1 536 labels. What any of
+// rasters four screens' worth of pixels (at least 16 MB, at most 40 MB), the texts 8 MB or 1 536 labels. What any of
 // the last two frames drew is never let go, so a frame that needs more than the budget holds more for
 // as long as it needs it, rather than making its rasters again and again.
 constexpr std::size_t kMinImageBudgetBytes = 16u << 20;
+constexpr std::size_t kMaxImageBudgetBytes = 40u << 20;
 constexpr std::size_t kImageBudgetScreens = 4;
 constexpr std::size_t kTextBudgetBytes = 8u << 20;
 constexpr std::size_t kTextBudgetCount = 1536;
@@ -219,6 +220,7 @@ void SdlDrawer::clear_caches() {
     image_bytes_ = 0;
     for (auto& [key, t] : texts_) t.tex.destroy();
     texts_.clear();
+    labels_.clear();
     text_bytes_ = 0;
 }
 
@@ -237,7 +239,7 @@ SdlDrawer::Stats SdlDrawer::stats() const {
 void SdlDrawer::begin_frame(const DrawList& list) {
     ++frame_;
     const std::size_t screen_bytes = texture_bytes(std::max(list.screen.w, 0), std::max(list.screen.h, 0));
-    image_budget_ = std::max(kMinImageBudgetBytes, kImageBudgetScreens * screen_bytes);
+    image_budget_ = std::clamp(kImageBudgetScreens * screen_bytes, kMinImageBudgetBytes, kMaxImageBudgetBytes);
     prepare(list);
 }
 
@@ -589,6 +591,21 @@ void SdlDrawer::prepare(const DrawList& list) {
         }
     }
     if (jobs.size() < 2) return;  // one alone is made as it is drawn
+    // The picture a raster cut into strips is put together in, made before the strips so that each is
+    // copied in (and let go) as soon as it is done: the columns of the strips never overlap.
+    std::vector<SDL_Surface*> wholes(jobs.size(), nullptr);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].cols == 0) continue;
+        if (i > 0 && jobs[i - 1].cols > 0 && jobs[i - 1].src == jobs[i].src && jobs[i - 1].key == jobs[i].key) {
+            wholes[i] = wholes[i - 1];
+            continue;
+        }
+        double m[6];
+        int w = 0;
+        int h = 0;
+        raster_map(*jobs[i].src, jobs[i].key, m, w, h);
+        wholes[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
     std::vector<Job*> order;
     for (Job& j : jobs)
         order.push_back(&j);
@@ -598,7 +615,21 @@ void SdlDrawer::prepare(const DrawList& list) {
     auto work = [&] {
         for (std::size_t i = next++; i < order.size(); i = next++) {
             Job& j = *order[i];
-            j.out = j.cols > 0 ? rasterise_strip(*j.src, j.key, j.x0, j.cols) : rasterise(*j.src, j.key);
+            if (j.cols == 0) {
+                j.out = rasterise(*j.src, j.key);
+                continue;
+            }
+            SDL_Surface* whole = wholes[static_cast<std::size_t>(&j - jobs.data())];
+            SDL_Surface* strip = whole ? rasterise_strip(*j.src, j.key, j.x0, j.cols) : nullptr;
+            if (strip && strip->w == j.cols && strip->h == whole->h) {
+                for (int y = 0; y < strip->h; ++y) {
+                    std::memcpy(static_cast<Uint8*>(whole->pixels) + y * whole->pitch + j.x0 * 4,
+                                static_cast<const Uint8*>(strip->pixels) + y * strip->pitch,
+                                static_cast<std::size_t>(strip->w) * 4);
+                }
+                j.out = whole;  // a mark that this strip is in
+            }
+            if (strip) SDL_FreeSurface(strip);
         }
     };
     std::vector<std::thread> pool;
@@ -607,7 +638,7 @@ void SdlDrawer::prepare(const DrawList& list) {
     work();
     for (std::thread& t : pool)
         t.join();
-    // Whole rasters as they are; strips put side by side.
+    // Whole rasters as they are; one cut into strips once every strip is in.
     for (std::size_t i = 0; i < jobs.size();) {
         Job& j = jobs[i];
         std::size_t end = i + 1;
@@ -615,25 +646,11 @@ void SdlDrawer::prepare(const DrawList& list) {
             ++end;
         SDL_Surface* whole = j.out;
         if (j.cols > 0) {
-            double m[6];
-            int w = 0;
-            int h = 0;
-            raster_map(*j.src, j.key, m, w, h);
-            whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            bool ok = whole != nullptr;
-            for (std::size_t k = i; k < end; ++k) {
-                SDL_Surface* strip = jobs[k].out;
-                ok = ok && strip && strip->w == jobs[k].cols && strip->h == h;
-                if (ok) {
-                    for (int y = 0; y < h; ++y) {
-                        std::memcpy(static_cast<Uint8*>(whole->pixels) + y * whole->pitch + jobs[k].x0 * 4,
-                                    static_cast<const Uint8*>(strip->pixels) + y * strip->pitch,
-                                    static_cast<std::size_t>(strip->w) * 4);
-                    }
-                }
-                if (strip) SDL_FreeSurface(strip);
-            }
-            if (!ok && whole) {
+            whole = wholes[i];
+            const bool all_in = whole && std::all_of(jobs.begin() + static_cast<std::ptrdiff_t>(i),
+                                                     jobs.begin() + static_cast<std::ptrdiff_t>(end),
+                                                     [](const Job& s) { return s.out != nullptr; });
+            if (!all_in && whole) {
                 SDL_FreeSurface(whole);
                 whole = nullptr;
             }
@@ -989,23 +1006,59 @@ void SdlDrawer::probe(const std::string& name, ImageSource& src) {
     src.kind = ImageSource::Missing;
 }
 
-SDL_Texture* SdlDrawer::text_texture(const DrawItem& item, int& w, int& h) {
-    TTF_Font* font = fonts_ ? fonts_->font(item.face, item.font_px, item.bold) : nullptr;
-    if (!font) return nullptr;
+SDL_Texture* SdlDrawer::text_texture(const DrawItem& item, int& w, int& h, float& scale) {
+    scale = 1.0f;
+    const int px = FontLibrary::pixel_size(item.font_px);
     const float box_w = std::fabs(item.quad[2].x - item.quad[0].x);
     const int wrap = item.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
-    std::string key = item.text;
-    for (const int part : {FontLibrary::pixel_size(item.font_px), static_cast<int>(item.face), item.bold ? 1 : 0, wrap,
-                           static_cast<int>(item.halign)}) {
-        key += '\x1f';
+    std::string label = item.text;
+    for (const int part :
+         {static_cast<int>(item.face), item.bold ? 1 : 0, static_cast<int>(item.halign), item.wrap ? 1 : 0}) {
+        label += '\x1f';
+        label += std::to_string(part);
+    }
+    std::string key = label;
+    for (const int part : {px, wrap}) {
+        key += '\x1e';
         key += std::to_string(part);
     }
+    Label& seen = labels_[label];
+    if (seen.frame != frame_) {
+        seen.before = seen.frame != 0 && seen.frame + 1 == frame_;
+        seen.before_px = seen.px;
+        seen.frame = frame_;
+    }
+    seen.px = px;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.tex.last_used = frame_;
         w = it->second.w;
         h = it->second.h;
         return it->second.tex.texture;
     }
+    // A label growing or shrinking from frame to frame (a window popping up) is drawn from the raster
+    // it has at the nearest size, scaled; it gets its own raster once it rests.
+    if (seen.before && seen.before_px != px) {
+        TextTexture* nearest = nullptr;
+        int nearest_px = 0;
+        for (const auto& [raster_px, raster_key] : seen.rasters) {
+            auto it = texts_.find(raster_key);
+            if (it == texts_.end()) continue;
+            const auto cost = [px](int p) { return p >= px ? p - px : 2 * (px - p); };
+            if (!nearest || cost(raster_px) < cost(nearest_px)) {
+                nearest = &it->second;
+                nearest_px = raster_px;
+            }
+        }
+        if (nearest) {
+            nearest->tex.last_used = frame_;
+            scale = static_cast<float>(px) / static_cast<float>(nearest_px);
+            w = nearest->w;
+            h = nearest->h;
+            return nearest->tex.texture;
+        }
+    }
+    TTF_Font* font = fonts_ ? fonts_->font(item.face, item.font_px, item.bold) : nullptr;
+    if (!font) return nullptr;
     const TextLayout layout = layout_text(font, item.text, static_cast<float>(wrap));
     if (layout.width <= 0 || layout.height <= 0) return nullptr;
     // White glyphs: the item's colour is applied when drawing, so one raster serves every colour.
@@ -1030,36 +1083,48 @@ SDL_Texture* SdlDrawer::text_texture(const DrawItem& item, int& w, int& h) {
     t.tex.last_used = frame_;
     t.w = canvas->w;
     t.h = canvas->h;
+    t.label = label;
+    t.px = px;
     SDL_FreeSurface(canvas);
     if (!t.tex.texture) return nullptr;
+    SDL_SetTextureScaleMode(t.tex.texture, SDL_ScaleModeLinear);
     ++texts_rendered_;
     text_bytes_ += t.tex.bytes;
     w = t.w;
     h = t.h;
-    texts_.emplace(std::move(key), t);
-    return t.tex.texture;
+    seen.rasters.emplace_back(px, key);
+    texts_.emplace(std::move(key), std::move(t));
+    return texts_.find(seen.rasters.back().second)->second.tex.texture;
 }
 
 void SdlDrawer::draw_text(const DrawItem& item) {
     if (item.text.empty() || item.color.a <= 0.0f) return;
     int tw = 0;
     int th = 0;
-    SDL_Texture* tex = text_texture(item, tw, th);
+    float scale = 1.0f;
+    SDL_Texture* tex = text_texture(item, tw, th, scale);
     if (!tex) return;
+    const float sw = static_cast<float>(tw) * scale;
+    const float sh = static_cast<float>(th) * scale;
     const float x0 = std::min(item.quad[0].x, item.quad[2].x);
     const float y0 = std::min(item.quad[0].y, item.quad[2].y);
     const float bw = std::fabs(item.quad[2].x - item.quad[0].x);
     const float bh = std::fabs(item.quad[2].y - item.quad[0].y);
     float x = x0;
-    if (item.halign == HAlign::Center) x = x0 + (bw - static_cast<float>(tw)) * 0.5f;
-    if (item.halign == HAlign::Right) x = x0 + bw - static_cast<float>(tw);
+    if (item.halign == HAlign::Center) x = x0 + (bw - sw) * 0.5f;
+    if (item.halign == HAlign::Right) x = x0 + bw - sw;
     float y = y0;
-    if (item.valign == VAlign::Middle) y = y0 + (bh - static_cast<float>(th)) * 0.5f;
-    if (item.valign == VAlign::Bottom) y = y0 + bh - static_cast<float>(th);
+    if (item.valign == VAlign::Middle) y = y0 + (bh - sh) * 0.5f;
+    if (item.valign == VAlign::Bottom) y = y0 + bh - sh;
     const SDL_Color c = to_sdl(item.color);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (scale != 1.0f) {
+        const SDL_FRect moving{x, y, sw, sh};
+        SDL_RenderCopyF(renderer_, tex, nullptr, &moving);
+        return;
+    }
     // Whole pixels keep the glyphs sharp.
     const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), tw, th};
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
@@ -1095,6 +1160,12 @@ void SdlDrawer::trim_caches() {
             auto it = texts_.find(key);
             text_bytes_ -= it->second.tex.bytes;
             it->second.tex.destroy();
+            if (auto lab = labels_.find(it->second.label); lab != labels_.end()) {
+                auto& list = lab->second.rasters;
+                list.erase(std::remove_if(list.begin(), list.end(), [&key](const auto& r) { return r.second == key; }),
+                           list.end());
+                if (list.empty() && lab->second.frame < keep_from) labels_.erase(lab);
+            }
             texts_.erase(it);
         }
     }

@@ -146,7 +146,8 @@ private:
     SizedTexture* make_raster(ImageSource& src, const RasterKey& key);
     SDL_Texture* silhouette(ImageSource& source, SizedTexture& t);
     void probe(const std::string& name, ImageSource& src);
-    SDL_Texture* text_texture(const DrawItem& item, int& w, int& h);
+    // The raster of a text item; `scale` is what it is drawn at (1 but for a text changing size).
+    SDL_Texture* text_texture(const DrawItem& item, int& w, int& h, float& scale);
     void set_clip(const DrawItem& item);
     void trim_caches();
 
@@ -165,8 +166,20 @@ private:
         SizedTexture tex;
         int w = 0;
         int h = 0;
+        std::string label;  // the text and its look, whatever its size
+        int px = 0;
+    };
+    // A text as it was drawn, whatever its size: the sizes it was drawn at in the last two frames, and
+    // its rasters (pixel size, key).
+    struct Label {
+        std::uint64_t frame = 0;
+        int px = 0;
+        bool before = false;  // drawn in the frame before `frame` too
+        int before_px = 0;
+        std::vector<std::pair<int, std::string>> rasters;
     };
     std::unordered_map<std::string, TextTexture> texts_;
+    std::unordered_map<std::string, Label> labels_;
     std::size_t text_bytes_ = 0;
     std::set<std::string> warned_;
 

@@ -14,6 +14,7 @@ thread_local const ClipLibrary* maker_of = nullptr;
 // A clip longer than this (ten seconds at 44.1 kHz) counts as long; this many long ones are held.
 constexpr std::size_t kLongSamples = 441000;
 constexpr std::size_t kLongKept = 2;
+const ClipRef kNoClip;
 }  // namespace
 
 ClipRef ClipLibrary::held(const std::string& name, Entry& e) {
@@ -87,7 +88,12 @@ void ClipLibrary::clear() {
 void ClipLibrary::publish(AudioClip& pending, const ClipRef& built) {
     if (built && built->ready()) {
         pending.sample_rate = built->sample_rate;
-        pending.samples = built->samples;
+        if (built.use_count() == 1) {
+            // Nobody else has the clip the builder made (a clip is never made const): its samples move.
+            pending.samples = std::move(const_cast<AudioClip&>(*built).samples);
+        } else {
+            pending.samples = built->samples;
+        }
     }
     pending.ready_.store(true, std::memory_order_release);
 }
@@ -124,7 +130,7 @@ ClipRef ClipLibrary::make(Lock& lock, const std::string& name) {
     const bool called_off = pending && cancel_.load();
     // A clip handed out is filled in whatever became of its entry meanwhile; nobody reads it before it
     // is ready, so that needs no lock.
-    if (pending) publish(*pending, called_off ? nullptr : built);
+    if (pending) publish(*pending, called_off ? kNoClip : built);
     lock.lock();
     it = entries_.find(name);
     const bool same = it != entries_.end() && it->second.building && it->second.pending == pending;
@@ -146,7 +152,8 @@ ClipRef ClipLibrary::make(Lock& lock, const std::string& name) {
         now.failed = !built;
     }
     // A long clip may have to be made again, so its builder stays.
-    now.long_clip = built && !called_off && built->ready() && built->samples.size() > kLongSamples;
+    const std::size_t samples = pending ? pending->samples.size() : (built ? built->samples.size() : 0);
+    now.long_clip = built && !called_off && samples > kLongSamples;
     if (built && !called_off && !now.long_clip) now.builder = nullptr;
     ClipRef result = now.clip;
     if (now.long_clip) keep_long(name);

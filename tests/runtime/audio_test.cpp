@@ -563,37 +563,47 @@ TEST(AudioSource, AClipStillBeingMadePlaysOnceItIsReady) {
 }
 
 // The library holds only the two long clips asked for last; another stays while it is held elsewhere
-// and is made again when asked for after that. Short clips stay.
+// and is made again when asked for after that. Short clips stay. The same made in the background.
 TEST(AudioClipLibrary, LongClipsAreHeldTwoAtATime) {
-    rt::ClipLibrary lib;
-    int made[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        lib.add_builder("piece" + std::to_string(i), [&made, i] {
-            ++made[i];
-            return silent_clip("piece" + std::to_string(i), 12.0);  // over ten seconds: long
-        });
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "on first use");
+        rt::ClipLibrary lib;
+        std::atomic<int> made[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            lib.add_builder("piece" + std::to_string(i), [&made, i] {
+                ++made[i];
+                return silent_clip("piece" + std::to_string(i), 12.0);  // over ten seconds: long
+            });
+        }
+        lib.add_builder("pop", [] { return silent_clip("pop", 0.2); });
+        lib.set_background(background);
+        // Asked for, and (in the background) waited for until it is made.
+        auto ask = [&lib](const std::string& name) {
+            rt::ClipRef c = lib.get(name);
+            EXPECT_TRUE(c && becomes_ready(c)) << name;
+            return c;
+        };
+        const std::weak_ptr<const rt::AudioClip> pop = ask("pop");
+        std::weak_ptr<const rt::AudioClip> first = ask("piece0");
+        rt::ClipRef held = ask("piece1");
+        ask("piece2");
+        ask("piece3");
+        // piece0 fell out and nobody holds it: gone. piece1 fell out too, but is held: the same clip.
+        EXPECT_TRUE(first.expired());
+        EXPECT_FALSE(lib.is_built("piece0"));
+        EXPECT_TRUE(lib.is_built("piece1"));
+        EXPECT_EQ(lib.get("piece1"), held);
+        EXPECT_FALSE(pop.expired());
+        const rt::ClipRef again = ask("piece0");
+        ASSERT_TRUE(again);
+        EXPECT_DOUBLE_EQ(again->length_seconds(), 12.0);
+        EXPECT_EQ(made[0], 2);
+        EXPECT_EQ(made[1], 1);
+        // The two asked for last (piece1, then piece0) stay without anyone holding them; piece3 went.
+        held.reset();
+        EXPECT_EQ(lib.get("piece0"), again);
+        EXPECT_TRUE(lib.is_built("piece1"));
+        EXPECT_FALSE(lib.is_built("piece3"));
+        EXPECT_EQ(made[0], 2);
     }
-    lib.add_builder("pop", [] { return silent_clip("pop", 0.2); });
-    const std::weak_ptr<const rt::AudioClip> pop = lib.get("pop");
-    std::weak_ptr<const rt::AudioClip> first = lib.get("piece0");
-    rt::ClipRef held = lib.get("piece1");
-    lib.get("piece2");
-    lib.get("piece3");
-    // piece0 fell out and nobody holds it: gone. piece1 fell out too, but is held: the same clip.
-    EXPECT_TRUE(first.expired());
-    EXPECT_FALSE(lib.is_built("piece0"));
-    EXPECT_TRUE(lib.is_built("piece1"));
-    EXPECT_EQ(lib.get("piece1"), held);
-    EXPECT_FALSE(pop.expired());
-    const rt::ClipRef again = lib.get("piece0");
-    ASSERT_TRUE(again);
-    EXPECT_DOUBLE_EQ(again->length_seconds(), 12.0);
-    EXPECT_EQ(made[0], 2);
-    EXPECT_EQ(made[1], 1);
-    // The two asked for last (piece1, then piece0) stay without anyone holding them; piece3 went.
-    held.reset();
-    EXPECT_EQ(lib.get("piece0"), again);
-    EXPECT_TRUE(lib.is_built("piece1"));
-    EXPECT_FALSE(lib.is_built("piece3"));
-    EXPECT_EQ(made[0], 2);
 }

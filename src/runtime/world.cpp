@@ -105,7 +105,8 @@ Camera* World::main_camera() const {
     for (Camera* c : cameras_) {
         if (!c->active_and_enabled()) continue;
         if (!best || c->depth_order < best->depth_order ||
-            (c->depth_order == best->depth_order && comes_first(c->object(), best->object()))) {
+            (c->depth_order == best->depth_order && c->object() != best->object() &&
+             comes_first(c->object(), best->object()))) {
             best = c;
         }
     }

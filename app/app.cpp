@@ -1,6 +1,9 @@
 #include "app/app.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -13,17 +16,23 @@
 #include "app/game_setup.h"
 #include "app/save_notices.h"
 #include "app/sound_recorder.h"
+#include "app/stage_launch.h"
 #include "data/save_data_control.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window.h"
+#include "runtime/clip_library.h"
 #include "runtime/world.h"
 
 namespace app {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// As near the start of the process as the program can see: before main, once the libraries are loaded.
+const Clock::time_point process_started = Clock::now();
 
 void map_keys(rt::Input& input) {
     // Each arrow swipes toward the wall 45 degrees counter-clockwise of it; the
@@ -61,6 +70,21 @@ std::unique_ptr<std::istream> open_script(const std::string& script, std::string
 }  // namespace
 
 int run(const Options& o) {
+#ifdef __GLIBC__
+    // Pictures and sounds are large and come and go, many made on other threads: above 256 KB each gets
+    // pages of its own, given back to the system as soon as it is freed, rather than growing the heaps
+    // of the threads that made them (and the threshold is not left to drift upwards).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // The game's sounds are made by a thread of the clip library's own, so that no frame waits for
+    // one; offline mixing makes each when it is first asked for, so that it comes out the same on every
+    // run. The thread is called off before anything the sounds' makers use goes away.
+    struct SoundMaking {
+        explicit SoundMaking(bool background) { rt::ClipLibrary::shared().set_background(background); }
+        ~SoundMaking() { rt::ClipLibrary::shared().stop_background(); }
+    } sound_making(o.sound_out.empty());
+    PrepareStageSounds(o.stage ? o.stage->stage : 1);
+
     std::string error;
     auto script = open_script(o.script, error);
     if (!error.empty()) {
@@ -128,7 +152,6 @@ int run(const Options& o) {
         add_game_commands(world, *driver);
     }
 
-    using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     auto last = started;
     constexpr auto kFrame = std::chrono::microseconds(1000000 / rt::kFramesPerSecond);
@@ -158,6 +181,19 @@ int run(const Options& o) {
         if (recorder) recorder->advance(dt);
         if (driver) driver->frame_done();
 
+        if (o.first_frame_exit) {
+            // The first frame as the player would see it: shown in the window, or drawn offscreen.
+            rt::build_draw_list(world, list);
+            std::string render_error;
+            if (window) {
+                window->present(list);
+            } else if (!offscreen->render(list, render_error)) {
+                std::cerr << "quillory: " << render_error << "\n";
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - process_started).count();
+            std::cout << "first frame: " << ms << " ms" << std::endl;
+            break;
+        }
         if (window) {
             rt::build_draw_list(world, list);
             window->present(list);

@@ -71,6 +71,7 @@ std::string usage() {
            "  --lang CODE         play in ja, en, es, ko, zh-Hans or zh-Hant instead of the device's language\n"
            "  --stage S-U[:D]     open stage S, substage U (1..5) directly; D is easy, normal (default) or hard\n"
            "  --sound-out FILE    headless: mix the game's sound in step with the frames into a WAV file\n"
+           "  --first-frame-exit  draw the first frame, print how long after the start it was shown, and stop\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -91,6 +92,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--first-frame-exit") {
+            o.first_frame_exit = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -4,15 +4,19 @@
 
 #include "app/driver.h"
 #include "base/utils_control.h"
+#include "board/board_sounds.h"
 #include "board/flick_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
+#include "runtime/clip_library.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
 #include "base/utils_control.h"
 #include "shell/company_logo.h"
+#include "sound/sound_bank.h"
 #include "shell/system_base_control.h"
+#include "base/utils_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
 
@@ -70,6 +74,16 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty, Save
 
     if (!world.scenes().has(StageSceneName(s))) RegisterStageScenes(world);
     world.scenes().load(StageSceneName(s));
+}
+
+void PrepareStageSounds(int stage) {
+    rt::ClipLibrary& clips = rt::ClipLibrary::shared();
+    if (!clips.contains("se_slide")) RegisterBoardSounds(clips);
+    if (!clips.contains("bgm_home")) RegisterShellSounds(clips);
+    std::vector<std::string> names = BoardSoundNames();
+    // The music the stage scene plays (its builder asks for it by this name).
+    names.push_back("bgm_stage" + std::to_string(std::clamp(stage, 1, kMainStageCount)));
+    clips.prefetch(names);
 }
 
 void AddStageCommands(rt::World& world, AutomationDriver& driver) {

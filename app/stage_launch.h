@@ -23,6 +23,11 @@ class AutomationDriver;
 void LaunchStage(rt::World& world, int stage, int substage, int difficulty,
                  SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready);
 
+// Asks the clip library ahead of time for the sounds stage `stage` (from 1) plays from its first
+// frame on: the board's effects, then the stage music. In the background they are made while the
+// window opens and the scene is built.
+void PrepareStageSounds(int stage);
+
 // Adds the command `state`: {"scene", "state", "cells" (16 levels in cell order, 0 for empty),
 // "cat" (the cell carrying the cat, or -1), "score", "boot" (the system root's boot state),
 // "fade" (a scene change runs)}. On the system scene "state" is the boot state, on the company

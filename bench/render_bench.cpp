@@ -1,5 +1,7 @@
-// The cost of drawing one busy frame offscreen at the reference size, with the
-// texture caches warm: the price of a headless frame or a screenshot.
+// The cost of drawing one frame offscreen at the reference size, with the texture caches warm: the price
+// of a headless frame or a screenshot. BM_StageFrame828x1792 draws the real stage scene (its board full,
+// at rest or with every panel travelling); BM_OffscreenBusyFrame a synthetic list of about 300 items of
+// the usual kinds, as a yardstick measured in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/live_stage.h"
 #include "platform/sdl/offscreen_renderer.h"
 
 namespace {
@@ -109,5 +112,30 @@ void BM_SaveBusyFramePng(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SaveBusyFramePng)->Unit(benchmark::kMillisecond);
+
+void BM_StageFrame828x1792(benchmark::State& state) {
+    bench_support::LiveStage live;
+    live.fill_board();
+    if (state.range(0) != 0) {
+        live.swipe(bench_support::kLeftWallDeg);
+        using State = scr_02_00_FieldBaseControl::eSTATE_LIST;
+        for (int i = 0; i < 60; ++i) {
+            live.frame();
+            const scr_02_00_FieldBaseControl* c = live.control();
+            if (c && c->m_State == State::MOVE_WAIT) break;
+        }
+        live.frame();
+    }
+    const rt::DrawList& list = live.list();
+    rt::OffscreenRenderer renderer(live.world().images());
+    std::string error;
+    for (int i = 0; i < 3; ++i)
+        renderer.render(list, error);  // warm the caches
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.render(list, error));
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+BENCHMARK(BM_StageFrame828x1792)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,19 +2,42 @@
 // keep their own play position; the device only renders what they ask for.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rt {
 
+class ClipLibrary;
+
+// A clip may be handed out while it is still being made on another thread (see ClipLibrary): until
+// ready() it has no length and its samples and sample rate must not be read; once ready it never
+// changes again. Every clip made any other way is ready from the start.
 struct AudioClip {
     std::string name;
     int sample_rate = 44100;
     std::vector<float> samples;  // mono, -1..1
-    double length_seconds() const {
-        return sample_rate > 0 ? static_cast<double>(samples.size()) / sample_rate : 0.0;
+
+    AudioClip() = default;
+    AudioClip(const AudioClip& other)
+        : name(other.name), sample_rate(other.sample_rate), samples(other.samples), ready_(other.ready()) {}
+    AudioClip& operator=(const AudioClip& other) {
+        name = other.name;
+        sample_rate = other.sample_rate;
+        samples = other.samples;
+        ready_.store(other.ready(), std::memory_order_release);
+        return *this;
     }
+
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    double length_seconds() const {
+        return ready() && sample_rate > 0 ? static_cast<double>(samples.size()) / sample_rate : 0.0;
+    }
+
+private:
+    friend class ClipLibrary;
+    std::atomic<bool> ready_{true};
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 

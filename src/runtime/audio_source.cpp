@@ -53,6 +53,7 @@ void AudioPlayback::set_mute(AudioDevice& dev, bool mute) {
 
 double AudioPlayback::clamp_position(double seconds) const {
     if (!clip_ || std::isnan(seconds) || seconds < 0.0) return 0.0;
+    if (!clip_->ready()) return std::isfinite(seconds) ? seconds : 0.0;  // its length is not known yet
     const double length = clip_->length_seconds();
     if (length <= 0.0) return 0.0;
     if (seconds < length) return seconds;
@@ -62,7 +63,7 @@ double AudioPlayback::clamp_position(double seconds) const {
 void AudioPlayback::play(AudioDevice& dev, double seconds) {
     if (!clip_) return;
     const double at = clamp_position(seconds);
-    if (!loop_ && at >= clip_->length_seconds()) {
+    if (!loop_ && clip_->ready() && at >= clip_->length_seconds()) {
         stop(dev);
         return;
     }
@@ -94,16 +95,18 @@ void AudioPlayback::unpause(AudioDevice& dev) {
 void AudioPlayback::seek(AudioDevice& dev, double seconds) {
     if (!clip_) return;
     const double at = clamp_position(seconds);
-    if (playing_ && !loop_ && at >= clip_->length_seconds()) {
+    if (playing_ && !loop_ && clip_->ready() && at >= clip_->length_seconds()) {
         stop(dev);
         return;
     }
-    position_ = playing_ ? at : std::min(at, clip_->length_seconds());
+    position_ = playing_ || !clip_->ready() ? at : std::min(at, clip_->length_seconds());
     if (voiced_) restart(dev);
 }
 
 bool AudioPlayback::advance(AudioDevice& dev, double dt) {
     if (!playing_ || paused_ || pitch_ <= 0.0f || !clip_ || !(dt > 0.0)) return false;
+    // A clip still being made has not begun: time stands still until it sounds, as its voice waits too.
+    if (!clip_->ready()) return false;
     const double length = clip_->length_seconds();
     position_ += dt * pitch_;
     if (position_ < length) return false;

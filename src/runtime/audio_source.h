@@ -12,6 +12,9 @@
 //   pause()     playback holds its position; is_playing() is false until unpause()
 // The application pause (World::notify_pause) suspends the device and freezes
 // every position; nothing is lost on resume.
+//
+// A clip still being made (ClipLibrary in the background) plays as soon as it is ready: until then
+// the position holds where playback was asked to begin, and the device voice waits there too.
 #pragma once
 
 #include <cstddef>

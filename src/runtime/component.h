@@ -24,6 +24,7 @@ namespace rt {
 class Object;
 class World;
 class DrawCollector;
+class Canvas;
 
 // Fields a component chooses to show in the automation driver's dump.
 class Exposed {
@@ -72,6 +73,9 @@ public:
 
     // Drawing components add their items here; called in hierarchy order.
     virtual void collect_draw(DrawCollector& /*out*/) const {}
+    // The canvas this component is, if it is one: the tree walks of every frame ask each component,
+    // and a virtual call is far cheaper there than a dynamic_cast.
+    virtual const Canvas* as_canvas() const { return nullptr; }
     // A component that clips its object's subtree (scroll views) returns true and
     // the clip rectangle in draw-item pixels (y down).
     virtual bool clip_children(const DrawCollector& /*in*/, Rect& /*out*/) const { return false; }

@@ -22,7 +22,8 @@ const std::string& ImageRegistry::name(ImageId id) const {
 }
 
 void DrawList::sort() {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The collection sequence makes the order total, so a plain sort keeps it as a stable one would.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
@@ -75,6 +76,14 @@ Vec2 Camera::screen_to_world(Vec2 s, IntSize screen) const {
 
 void Camera::expose(Exposed& out) const { out.add("size", size); }
 
+void Camera::on_awake() {
+    if (World* w = world()) w->add_camera(this);
+}
+
+void Camera::on_destroy() {
+    if (World* w = world()) w->remove_camera(this);
+}
+
 float fit_scale(IntSize screen, IntSize reference) {
     const float sx = static_cast<float>(screen.w) / static_cast<float>(reference.w > 0 ? reference.w : 1);
     const float sy = static_cast<float>(screen.h) / static_cast<float>(reference.h > 0 ? reference.h : 1);
@@ -120,15 +129,28 @@ Color Material::get_color(std::string_view property) const {
 
 bool Material::has_color(std::string_view property) const { return colors.find(property) != colors.end(); }
 
-DrawCollector::DrawCollector(World& world, DrawList& out) : world_(world), out_(out), camera_(world.main_camera()) {}
+DrawCollector::DrawCollector(World& world, DrawList& out) : world_(world), out_(out), camera_(world.main_camera()) {
+    if (camera_) camera_matrix_ = camera_->world_to_screen_matrix(out_.screen);
+}
+
+void DrawCollector::enter_canvas(const Canvas* c, const Object* canvas_obj) {
+    canvas_ = c;
+    canvas_obj_ = canvas_obj;
+    if (c && canvas_obj) canvas_matrix_ = c->to_screen_matrix(out_.screen) * world_matrix_of(*canvas_obj).inverse();
+}
+
+Affine DrawCollector::world_matrix_of(const Object& obj) const {
+    return &obj == current_ ? current_world_ : obj.world_matrix();
+}
+
+float DrawCollector::world_z_of(const Object& obj) const {
+    return &obj == current_ ? current_z_ : obj.world_position().z;
+}
 
 Affine DrawCollector::object_to_screen(const Object& obj) const {
-    if (canvas_ && canvas_obj_) {
-        const Affine in_canvas = canvas_obj_->world_matrix().inverse() * obj.world_matrix();
-        return canvas_->to_screen_matrix(out_.screen) * in_canvas;
-    }
-    if (camera_) return camera_->world_to_screen_matrix(out_.screen) * obj.world_matrix();
-    return obj.world_matrix();
+    if (canvas_ && canvas_obj_) return canvas_matrix_ * world_matrix_of(obj);
+    if (camera_) return camera_matrix_ * world_matrix_of(obj);
+    return world_matrix_of(obj);
 }
 
 DrawItem& DrawCollector::add(const Object& obj, DrawItem item, const Vec2 (&local_corners)[4], int order_in_world) {
@@ -141,7 +163,7 @@ DrawItem& DrawCollector::add(const Object& obj, DrawItem item, const Vec2 (&loca
     } else {
         item.layer = 0;
         item.order = order_in_world;
-        item.depth = obj.world_position().z;
+        item.depth = world_z_of(obj);
     }
     if (!clips_.empty()) {
         item.clipped = true;
@@ -172,12 +194,21 @@ void DrawCollector::pop_clip() {
 }
 
 namespace {
-void walk(DrawCollector& dc, const Object& obj) {
+const Canvas* canvas_of(const Object& obj) {
+    for (std::size_t i = 0; i < obj.component_count(); ++i) {
+        if (const Canvas* c = obj.component(i)->as_canvas()) return c;
+    }
+    return nullptr;
+}
+
+// `world` and `z`: the object's world matrix and depth (the hidden root's are the identity and 0).
+void walk(DrawCollector& dc, const Object& obj, const Affine& world, float z) {
     if (!obj.active_in_hierarchy() || obj.destroying()) return;
+    dc.enter_object(&obj, world, z);
     const Canvas* saved_canvas = dc.canvas();
     const Object* saved_canvas_obj = dc.canvas_object();
     bool entered = false;
-    if (const Canvas* c = obj.get<Canvas>(); c && c->active_and_enabled()) {
+    if (const Canvas* c = canvas_of(obj); c && c->active_and_enabled()) {
         dc.enter_canvas(c, &obj);
         entered = true;
     }
@@ -192,7 +223,10 @@ void walk(DrawCollector& dc, const Object& obj) {
             clipped = true;
         }
     }
-    for (std::size_t i = 0; i < obj.child_count(); ++i) walk(dc, *obj.child(i));
+    for (std::size_t i = 0; i < obj.child_count(); ++i) {
+        const Object& child = *obj.child(i);
+        walk(dc, child, world * child.local_matrix(), z + child.local_position().z);
+    }
     if (clipped) dc.pop_clip();
     if (entered) dc.enter_canvas(saved_canvas, saved_canvas_obj);
 }
@@ -203,7 +237,7 @@ void build_draw_list(World& world, DrawList& out) {
     out.screen = world.screen_size();
     DrawCollector dc(world, out);
     if (const Camera* cam = dc.camera()) out.clear = cam->background;
-    walk(dc, *world.hidden_root());
+    walk(dc, *world.hidden_root(), Affine{}, 0.0f);
     out.sort();
 }
 

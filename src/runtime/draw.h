@@ -108,6 +108,9 @@ public:
     Vec2 screen_to_world(Vec2 s, IntSize screen) const;
     Affine world_to_screen_matrix(IntSize screen) const;  // y-up screen pixels
     void expose(Exposed& out) const override;
+    // The world keeps a list of its cameras, so the main camera is found without searching the tree.
+    void on_awake() override;
+    void on_destroy() override;
 };
 
 // The game's reference screen: art, layouts and gesture sizes are measured in its pixels.
@@ -127,6 +130,7 @@ public:
     // Canvas space (reference pixels, centre origin, y up) to y-up screen pixels.
     Affine to_screen_matrix(IntSize screen) const;
     void expose(Exposed& out) const override;
+    const Canvas* as_canvas() const override { return this; }
 };
 
 // Material of a sprite: a tint property "_Color" and an emission colour that
@@ -164,20 +168,31 @@ public:
     // Convert a y-up screen point to the y-down convention of draw items.
     Vec2 flip(Vec2 p) const { return {p.x, static_cast<float>(out_.screen.h) - p.y}; }
 
-    // Internal: tree walk state.
-    void enter_canvas(const Canvas* c, const Object* canvas_obj) {
-        canvas_ = c;
-        canvas_obj_ = canvas_obj;
+    // Internal: tree walk state. The walk hands down each object's world matrix and depth as it
+    // goes, so that nothing is computed again along the chain of parents for every item.
+    void enter_canvas(const Canvas* c, const Object* canvas_obj);
+    void enter_object(const Object* obj, const Affine& world, float world_z) {
+        current_ = obj;
+        current_world_ = world;
+        current_z_ = world_z;
     }
     void push_clip(Rect screen_rect_y_down);
     void pop_clip();
 
 private:
+    Affine world_matrix_of(const Object& obj) const;
+    float world_z_of(const Object& obj) const;
+
     World& world_;
     DrawList& out_;
     const Camera* camera_ = nullptr;
+    Affine camera_matrix_{};
     const Canvas* canvas_ = nullptr;
     const Object* canvas_obj_ = nullptr;
+    Affine canvas_matrix_{};  // the canvas object's world space to screen pixels
+    const Object* current_ = nullptr;
+    Affine current_world_{};
+    float current_z_ = 0.0f;
     std::vector<Rect> clips_;
     std::uint32_t seq_ = 0;
 };

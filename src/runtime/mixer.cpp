@@ -97,29 +97,43 @@ void Mixer::reap() {
 }
 
 AudioDevice::Voice Mixer::start(const ClipRef& clip, bool loop, float volume, float pitch, double offset_seconds) {
-    if (!clip || clip->samples.empty() || clip->sample_rate <= 0) return 0;
-    const auto length = static_cast<double>(clip->samples.size());
-    double position = std::isfinite(offset_seconds) ? std::max(0.0, offset_seconds) * clip->sample_rate : 0.0;
-    if (position >= length) {
-        if (!loop) return 0;
-        position = std::fmod(position, length);
-    }
+    if (!clip) return 0;
     VoiceState v;
     v.clip = clip;
-    v.position = position;
     v.loop = loop;
     v.held = !(pitch > 0.0f);
-    v.step = step_for(*clip, v.held ? 1.0f : pitch);
+    v.pitch = v.held ? 1.0f : pitch;
     v.volume = clamp_volume(volume);
+    v.offset_seconds = std::isfinite(offset_seconds) ? std::max(0.0, offset_seconds) : 0.0;
+    if (clip->ready()) {
+        if (!begin(v)) return 0;
+    } else {
+        v.waiting = true;
+    }
 
     std::lock_guard lock(mutex_);
     // A voice picked up part-way through fades in rather than starting on a jump.
-    v.gain = position > 0.0 || v.held || suspended_ ? 0.0f : v.volume;
+    v.gain = v.waiting || v.position > 0.0 || v.held || suspended_ ? 0.0f : v.volume;
     reap();
     const Voice id = next_voice_++;
     if (next_voice_ <= 0) next_voice_ = 1;
     voices_.emplace(id, std::move(v));
     return id;
+}
+
+bool Mixer::begin(VoiceState& v) const {
+    const AudioClip& clip = *v.clip;
+    if (clip.samples.empty() || clip.sample_rate <= 0) return false;
+    const auto length = static_cast<double>(clip.samples.size());
+    double position = v.offset_seconds * clip.sample_rate;
+    if (position >= length) {
+        if (!v.loop) return false;
+        position = std::fmod(position, length);
+    }
+    v.position = position;
+    v.step = step_for(clip, v.pitch);
+    v.waiting = false;
+    return true;
 }
 
 void Mixer::update(Voice id, float volume, float pitch, bool paused) {
@@ -133,7 +147,10 @@ void Mixer::update(Voice id, float volume, float pitch, bool paused) {
     }
     v.volume = clamp_volume(volume);
     v.held = paused || !(pitch > 0.0f);
-    if (pitch > 0.0f) v.step = step_for(*v.clip, pitch);
+    if (pitch > 0.0f) {
+        v.pitch = pitch;
+        if (!v.waiting) v.step = step_for(*v.clip, pitch);
+    }
 }
 
 void Mixer::stop(Voice id) {
@@ -158,6 +175,19 @@ int Mixer::live_voices() {
 }
 
 void Mixer::mix_voice(VoiceState& v, float* out, std::size_t count) const {
+    if (v.waiting) {
+        if (v.stopping) {
+            v.ended = true;
+            return;
+        }
+        if (!v.clip->ready()) return;
+        if (!begin(v)) {
+            v.ended = true;
+            return;
+        }
+        // Begun part-way through, it fades in like any voice picked up there.
+        v.gain = v.position > 0.0 || v.held || suspended_ ? 0.0f : v.volume;
+    }
     const std::vector<float>& s = v.clip->samples;
     const std::size_t n = s.size();
     const auto length = static_cast<double>(n);

@@ -56,7 +56,8 @@ public:
     explicit Mixer(int sample_rate = 44100);
 
     bool available() const override { return true; }
-    // Pitch 0 starts the voice held. A one-shot offset past its end starts nothing.
+    // Pitch 0 starts the voice held. A one-shot offset past its end starts nothing. A clip still being
+    // made starts a voice that waits, silent, and begins at its offset as soon as the clip is ready.
     Voice start(const ClipRef& clip, bool loop, float volume, float pitch, double offset_seconds) override;
     // Pitch 0 or `paused` holds the voice where it is; another pitch plays on at that speed.
     void update(Voice v, float volume, float pitch, bool paused) override;
@@ -84,11 +85,16 @@ private:
         bool held = false;      // paused or pitch 0
         bool stopping = false;  // fading out before it goes
         bool ended = false;
+        bool waiting = false;         // the clip is still being made
+        double offset_seconds = 0.0;  // where a waiting voice begins
+        float pitch = 1.0f;
         float volume = 1.0f;
         float gain = 1.0f;  // follows the wanted level in short ramps, so changes never click
     };
 
     double step_for(const AudioClip& clip, float pitch) const;
+    // A waiting voice whose clip is now ready takes its place in the clip; false once it cannot play.
+    bool begin(VoiceState& v) const;
     void reap();
     void mix_voice(VoiceState& v, float* out, std::size_t count) const;
 

@@ -10,6 +10,11 @@ Object::Object(World* world, std::string name) : world_(world), name_(std::move(
 
 Object::~Object() = default;
 
+void Object::set_name(std::string name) {
+    name_ = std::move(name);
+    world_->touch_structure();
+}
+
 Object* Object::parent() const {
     return (parent_ && parent_ != world_->hidden_root()) ? parent_ : nullptr;
 }
@@ -74,6 +79,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     if (!self) return;
     parent_ = target;
     target->children_.push_back(std::move(self));
+    world_->touch_structure();
     if (keep_world) {
         const Affine local = target->world_matrix().inverse() * world_before;
         const float parent_z = target == world_->hidden_root() ? 0.0f : target->world_position().z;
@@ -104,6 +110,7 @@ void Object::set_sibling_index(int index) {
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
+    world_->touch_structure();
 }
 
 void Object::set_as_last_sibling() { set_sibling_index(1 << 30); }

@@ -24,7 +24,7 @@ public:
 
     World* world() const { return world_; }
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
 
     // Hierarchy. Scene roots have no parent.
     Object* parent() const;

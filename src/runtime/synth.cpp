@@ -236,9 +236,20 @@ void normalize(Samples& s, float peak) {
     for (float& v : s) v *= g;
 }
 
+// ---- calling a sound off ----
+
+namespace {
+thread_local const std::atomic<bool>* cancel_flag = nullptr;
+}  // namespace
+
+void set_cancel_flag(const std::atomic<bool>* flag) {
+    cancel_flag = flag;
+}
+
 // ---- instruments and the sequencer ----
 
 Samples render_note(const Instrument& inst, double hz, double held, float velocity, std::uint32_t seed) {
+    if (cancel_flag && cancel_flag->load(std::memory_order_relaxed)) throw Cancelled();
     if (!(hz > 0.0) || !(held >= 0.0)) return {};
     const double seconds = inst.envelope.length(held);
     Tone tone;

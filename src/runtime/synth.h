@@ -13,7 +13,9 @@
 //   ClipRef clip = synth::render("jingle", song);
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,16 @@ float loudest_rms(const Samples& s, double window_seconds = 0.1);
 float to_db(float level);  // 20 log10; silence is -inf
 float from_db(float db);
 std::size_t seconds_to_samples(double seconds);
+
+// ---- calling a sound off ----
+
+// Making a long sound can be called off from another thread: while the flag given here for the
+// calling thread is set, the next note this thread renders throws Cancelled instead.
+struct Cancelled : std::exception {
+    const char* what() const noexcept override { return "the sound was called off"; }
+};
+// nullptr: nothing calls this thread's sounds off.
+void set_cancel_flag(const std::atomic<bool>* flag);
 
 // ---- instruments and the sequencer ----
 

@@ -32,6 +32,7 @@ Object* World::create(std::string name, Object* parent) {
     raw->parent_ = target;
     raw->active_in_hierarchy_ = target->active_in_hierarchy_;
     target->children_.push_back(std::move(obj));
+    touch_structure();
     return raw;
 }
 
@@ -46,6 +47,7 @@ void World::destroy(Object* obj) {
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
     doomed_objects_.emplace_back(obj);
+    touch_structure();
 }
 
 void World::destroy(Component* c) {
@@ -76,15 +78,43 @@ void World::register_component(Component* c) {
     incoming_.push_back(c);
 }
 
+namespace {
+// Whether a comes before b in a walk of the tree (a parent before its children, siblings in order).
+bool comes_first(const Object* a, const Object* b) {
+    std::vector<const Object*> pa;
+    std::vector<const Object*> pb;
+    for (const Object* o = a; o; o = o->parent())
+        pa.push_back(o);
+    for (const Object* o = b; o; o = o->parent())
+        pb.push_back(o);
+    auto ia = pa.rbegin();
+    auto ib = pb.rbegin();
+    if (*ia != *ib) return (*ia)->sibling_index() < (*ib)->sibling_index();  // different roots
+    while (ia + 1 != pa.rend() && ib + 1 != pb.rend() && *(ia + 1) == *(ib + 1)) {
+        ++ia;
+        ++ib;
+    }
+    if (ia + 1 == pa.rend()) return true;  // a is b or an ancestor of b
+    if (ib + 1 == pb.rend()) return false;
+    return (*(ia + 1))->sibling_index() < (*(ib + 1))->sibling_index();
+}
+}  // namespace
+
 Camera* World::main_camera() const {
-    std::vector<Camera*> cams;
-    root_->get_all_in_children<Camera>(cams, false);
     Camera* best = nullptr;
-    for (Camera* c : cams) {
+    for (Camera* c : cameras_) {
         if (!c->active_and_enabled()) continue;
-        if (!best || c->depth_order < best->depth_order) best = c;
+        if (!best || c->depth_order < best->depth_order ||
+            (c->depth_order == best->depth_order && c->object() != best->object() &&
+             comes_first(c->object(), best->object()))) {
+            best = c;
+        }
     }
     return best;
+}
+
+void World::remove_camera(Camera* camera) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
 }
 
 void World::merge_incoming() {
@@ -92,7 +122,13 @@ void World::merge_incoming() {
     auto before = [](const Component* a, const Component* b) {
         return a->group_ != b->group_ ? a->group_ < b->group_ : a->serial_ < b->serial_;
     };
-    for (Component* c : incoming_) ordered_.insert(std::upper_bound(ordered_.begin(), ordered_.end(), c, before), c);
+    // All at once: a panel made in a frame brings dozens of components, and inserting each on its own
+    // would move the whole list along every time.
+    if (incoming_.empty()) return;
+    std::sort(incoming_.begin(), incoming_.end(), before);
+    const auto middle = static_cast<std::ptrdiff_t>(ordered_.size());
+    ordered_.insert(ordered_.end(), incoming_.begin(), incoming_.end());
+    std::inplace_merge(ordered_.begin(), ordered_.begin() + middle, ordered_.end(), before);
     incoming_.clear();
 }
 
@@ -181,6 +217,7 @@ void World::finalize_object(Object* obj) {
 }
 
 void World::run_destroys() {
+    if (doomed_objects_.empty() && doomed_components_.empty()) return;
     // Callbacks may destroy more; loop until nothing is left.
     while (!doomed_objects_.empty() || !doomed_components_.empty()) {
         auto comps = std::move(doomed_components_);
@@ -209,11 +246,11 @@ void World::run_destroys() {
             if (!o) continue;
             finalize_object(o);
         }
+        // Forget every component of the doomed subtrees (in one pass over the step list), then free them.
+        std::vector<Component*> gone;
         for (auto& h : objs) {
             Object* o = h.get();
             if (!o) continue;
-            // Forget every component of the subtree before freeing it.
-            std::vector<Component*> gone;
             std::vector<Object*> stack{o};
             while (!stack.empty()) {
                 Object* x = stack.back();
@@ -221,10 +258,16 @@ void World::run_destroys() {
                 for (auto& c : x->components_) gone.push_back(c.get());
                 for (auto& ch : x->children_) stack.push_back(ch.get());
             }
+        }
+        if (!gone.empty()) {
             std::sort(gone.begin(), gone.end());
             auto dead = [&gone](Component* c) { return c && std::binary_search(gone.begin(), gone.end(), c); };
             std::replace_if(ordered_.begin(), ordered_.end(), dead, static_cast<Component*>(nullptr));
             incoming_.erase(std::remove_if(incoming_.begin(), incoming_.end(), dead), incoming_.end());
+        }
+        for (auto& h : objs) {
+            Object* o = h.get();
+            if (!o) continue;
             auto owned = o->detach_from_parent();
             owned.reset();
         }

@@ -44,6 +44,11 @@ public:
     void destroy(Component* component);
     // A scene root by name, or a path from a root ("Canvas/Board/Cell12").
     Object* find(std::string_view path) const;
+    // Counts every change that can change what a path finds (an object made, destroyed, renamed,
+    // moved to another parent or place among its siblings): what was looked up by path holds while it
+    // stays the same.
+    std::uint64_t structure_version() const { return structure_version_; }
+    void touch_structure() { ++structure_version_; }
     std::vector<Object*> roots() const;
     std::size_t object_count() const;
 
@@ -82,7 +87,11 @@ public:
     void set_text_metrics(const TextMetrics* m) { metrics_ = m ? m : &default_metrics_; }
     VideoLibrary& videos();
     IntSize screen_size() const { return device_->screen_size(); }
+    // The active camera with the lowest depth order (the first in the tree among equals).
     Camera* main_camera() const;
+    // Cameras tell the world they exist and that they are gone.
+    void add_camera(Camera* camera) { cameras_.push_back(camera); }
+    void remove_camera(Camera* camera);
 
     // Internal, for the tree walk of scenes and the draw list.
     Object* hidden_root() const { return root_.get(); }
@@ -99,9 +108,11 @@ private:
     std::unique_ptr<Object> root_;
     std::vector<Component*> ordered_;   // started-or-not components by (group, serial)
     std::vector<Component*> incoming_;  // attached since the last merge
+    std::vector<Camera*> cameras_;
     std::vector<Handle<Object>> doomed_objects_;
     std::vector<Handle<Component>> doomed_components_;
     std::uint64_t next_serial_ = 1;
+    std::uint64_t structure_version_ = 1;
     Time time_{};
     bool real_time_external_ = false;
     double time_away_ = 0.0;

@@ -5,9 +5,9 @@
 namespace {
 
 TEST(Options, GoodCommandLines) {
-    const auto r =
-        app::parse_options({"--headless", "--size", "414x896", "--save", "/tmp/s.db", "--seed", "42", "--script", "-",
-                            "--stage", "3-4:hard", "--lang", "zh-Hant", "--sound-out", "/tmp/m.wav"});
+    const auto r = app::parse_options({"--headless", "--size", "414x896", "--save", "/tmp/s.db", "--seed", "42",
+                                       "--script", "-", "--stage", "3-4:hard", "--lang", "zh-Hant", "--sound-out",
+                                       "/tmp/m.wav", "--first-frame-exit"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o.stage->difficulty, 2);
     EXPECT_EQ(o.lang, "zh-Hant");
     EXPECT_EQ(o.sound_out, "/tmp/m.wav");
+    EXPECT_TRUE(o.first_frame_exit);
     // The largest screen the renderer draws.
     const auto largest = app::parse_options({"--headless", "--size", "4096x4096"});
     ASSERT_EQ(largest.error, "");

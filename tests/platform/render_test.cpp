@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,37 @@ TEST(RenderImage, MirroredUvFlipsTheArtAndClipCutsIt) {
     expect_near(pic.at(345, 150), {0, 0, 0}, "below the clip");
 }
 
+// The badge's own shapes (a white dot of radius 5 at (8, 8) on a 32 x 16 yellow plate, black around it)
+// sampled on a grid through `at`, which takes (s, t) across the badge, 0..1 from the corner where its
+// top-left should be, to screen pixels. `mirrored`: the dot is expected at the right end.
+struct BadgeCheck {
+    int checked = 0;
+    int wrong = 0;
+};
+template <class At>
+BadgeCheck check_badge(const Picture& pic, At at, rt::IntSize screen, bool mirrored = false) {
+    BadgeCheck r;
+    for (int i = 0; i <= 40; ++i) {
+        for (int j = -4; j <= 24; ++j) {
+            const float s = static_cast<float>(i) / 40.0f;
+            const float t = static_cast<float>(j) / 20.0f;
+            const float x = 32 * s;
+            const float y = 16 * t;
+            const float dot = std::hypot((mirrored ? 32 - x : x) - 8, y - 8);
+            const bool inside = x > 1 && x < 31 && y > 1 && y < 15;
+            const bool outside = x < -0.5f || x > 32.5f || y < -0.5f || y > 16.5f;
+            if ((!inside && !outside) || std::fabs(dot - 5) < 0.5f) continue;  // edges are blended
+            const rt::Vec2 p = at(s, t);
+            if (p.x < 0 || p.y < 0 || p.x >= screen.w || p.y >= screen.h) continue;
+            const Rgb want = outside ? Rgb{0, 0, 0} : dot < 5 ? Rgb{255, 255, 255} : Rgb{0xe0, 0xc0, 0x40};
+            const Rgb got = pic.at(p.x, p.y);
+            ++r.checked;
+            if (std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b) > 24) ++r.wrong;
+        }
+    }
+    return r;
+}
+
 // Large tilted art, where the software renderer's fixed-point texture coordinates run out:
 // test_badge drawn across most of the screen and turned, sampled on a grid against the
 // badge's own shapes (a white dot of radius 5 at (8, 8) on a 32 x 16 yellow plate).
@@ -314,30 +346,161 @@ TEST(RenderImage, LargeTiltedArtIsDrawnRightAtEveryScreenSize) {
         std::string error;
         SDL_Surface* surface = renderer.render(list, error);
         ASSERT_NE(surface, nullptr) << error;
-        Picture pic(surface);
-        int checked = 0;
-        int wrong = 0;
-        for (int i = 0; i <= 40; ++i) {
-            for (int j = -4; j <= 24; ++j) {
-                const float s = static_cast<float>(i) / 40.0f;
-                const float t = static_cast<float>(j) / 20.0f;
-                const float x = 32 * s;
-                const float y = 16 * t;
-                const float dot = std::hypot(x - 8, y - 8);
-                const bool inside = x > 1 && x < 31 && y > 1 && y < 15;
-                const bool outside = x < -0.5f || x > 32.5f || y < -0.5f || y > 16.5f;
-                if ((!inside && !outside) || std::fabs(dot - 5) < 0.5f) continue;  // edges are blended
-                const rt::Vec2 p = at(s, t);
-                if (p.x < 0 || p.y < 0 || p.x >= c.screen.w || p.y >= c.screen.h) continue;
-                const Rgb want = outside ? Rgb{0, 0, 0} : dot < 5 ? Rgb{255, 255, 255} : Rgb{0xe0, 0xc0, 0x40};
-                const Rgb got = pic.at(p.x, p.y);
-                ++checked;
-                if (std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b) > 24) ++wrong;
-            }
-        }
-        EXPECT_GT(checked, 800);
-        EXPECT_EQ(wrong, 0);
+        const BadgeCheck check = check_badge(Picture(surface), at, c.screen);
+        EXPECT_GT(check.checked, 800);
+        EXPECT_EQ(check.wrong, 0);
     }
+}
+
+// Art that turns from frame to frame is drawn from the rasters it has; once it rests, from a raster made
+// turned, once. Every frame shows the badge where it is, mirrored ones too.
+TEST(RenderImage, TurningArtIsDrawnRightAndRasterisedOnlyWhenItRests) {
+    struct Frame {
+        float degrees;
+        bool mirrored;
+        int rasterised;  // new rasters this frame
+    };
+    const Frame frames[] = {
+        {30, false, 1},                  // first shown: made turned at once
+        {37, false, 1},                  // turning: an upright raster is made and serves every angle that follows
+        {44, false, 0}, {44, false, 1},  // resting: made turned
+        {44, false, 0}, {-20, true, 0},  // mirrored and turning: the upright raster again
+        {-20, true, 1}, {-20, true, 0},
+    };
+    const rt::IntSize screen{600, 600};
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    std::uint64_t before = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::to_string(f.degrees) + (f.mirrored ? " mirrored" : ""));
+        const float r = f.degrees * 3.14159265f / 180.0f;
+        const rt::Vec2 ax{std::cos(r), std::sin(r)};
+        const rt::Vec2 ay{-std::sin(r), std::cos(r)};
+        const rt::Vec2 centre{300.3f, 299.6f};
+        auto at = [&](float s, float t) { return centre + ax * ((2 * s - 1) * 200.0f) + ay * ((2 * t - 1) * 100.0f); };
+        rt::DrawList list;
+        list.screen = screen;
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 0, 0, 1, 1);
+        it.image = images.id("test_badge");
+        it.quad[0] = at(0, 0);
+        it.quad[1] = at(1, 0);
+        it.quad[2] = at(1, 1);
+        it.quad[3] = at(0, 1);
+        if (f.mirrored) it.uv = {1, 0, -1, 1};
+        list.items.push_back(it);
+        std::string error;
+        SDL_Surface* surface = renderer.render(list, error);
+        ASSERT_NE(surface, nullptr) << error;
+        const BadgeCheck check = check_badge(Picture(surface), at, screen, f.mirrored);
+        EXPECT_GT(check.checked, 800);
+        EXPECT_EQ(check.wrong, 0);
+        const std::uint64_t now = renderer.drawer()->stats().images_rasterised;
+        EXPECT_EQ(now - before, static_cast<std::uint64_t>(f.rasterised));
+        before = now;
+    }
+}
+
+// Rasters beyond the budget are let go, least recently drawn first, and drawn right when they come back.
+TEST(RenderImage, ImageCacheKeepsToItsBudgetAndRedrawsWhatItLetGo) {
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets);
+    const rt::IntSize screen{200, 200};
+    auto frame = [&](float side) {
+        rt::DrawList list;
+        list.screen = screen;
+        list.clear = rt::Color::black();
+        // Centred on the screen, much larger than it: about side^2 x 4 bytes of raster each.
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 100 - side / 2, 100 - side / 2, side, side);
+        it.image = images.id("test_block");
+        list.items.push_back(it);
+        std::string error;
+        SDL_Surface* s = renderer.render(list, error);
+        EXPECT_NE(s, nullptr) << error;
+        return s ? Picture(s).at(100, 100) : Rgb{0, 0, 0};
+    };
+    std::size_t most = 0;
+    for (int i = 0; i < 12; ++i) {
+        // Each size rests for two frames, so it gets a raster of its own: 4 to 6 MB each.
+        const float side = 1000.0f + 100.0f * static_cast<float>(i % 3) + static_cast<float>(i);
+        frame(side);
+        expect_near(frame(side), kBlock, "block of side " + std::to_string(side));
+        most = std::max(most, renderer.drawer()->stats().image_bytes);
+    }
+    // The budget here is 16 MB (four screens' worth is less); the rasters of the last two frames may add to it.
+    EXPECT_LE(most, (16u << 20) + 2 * 1200u * 1200u * 4u);
+    EXPECT_GT(renderer.drawer()->stats().images_rasterised, 12u);
+    // The first size was let go long ago: it is made again and drawn right.
+    const std::uint64_t made = renderer.drawer()->stats().images_rasterised;
+    frame(1000.0f);
+    expect_near(frame(1000.0f), kBlock, "the first size again");
+    EXPECT_GT(renderer.drawer()->stats().images_rasterised, made);
+}
+
+// Art shown for the first time is rasterised before the frame, several pieces at once on several
+// threads, a large upright one in strips side by side: each is the picture the same art made whole
+// while drawing gives (to a level of rounding), the strips meeting without a seam even where a long
+// slanted edge crosses them.
+TEST(RenderImage, ArtMadeAheadOfTheFrameIsTheArtMadeWhileDrawing) {
+    const rt::IntSize screen{820, 1840};
+    // The sky upright (large enough to be made in strips), two badges turned, a block.
+    auto scene = [&screen](rt::ImageRegistry& images, float scale) {
+        rt::DrawList list;
+        list.screen = screen;
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Image, 10, 20, 800 * scale, 1800 * scale);
+        it.image = images.id("test_sky");
+        list.items.push_back(it);
+        for (int i = 0; i < 2; ++i) {
+            const float r = (25.0f + 40.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+            const rt::Vec2 centre{120.0f + 180.0f * static_cast<float>(i), 300.0f};
+            const rt::Vec2 ax = rt::Vec2{std::cos(r), std::sin(r)} * (90.0f * scale);
+            const rt::Vec2 ay = rt::Vec2{-std::sin(r), std::cos(r)} * (45.0f * scale);
+            rt::DrawItem badge = it;
+            badge.image = images.id("test_badge");
+            badge.quad[0] = centre - ax - ay;
+            badge.quad[1] = centre + ax - ay;
+            badge.quad[2] = centre + ax + ay;
+            badge.quad[3] = centre - ax + ay;
+            list.items.push_back(badge);
+        }
+        list.items.push_back(screen_item(rt::DrawKind::Image, 150, 600, 80 * scale, 80 * scale));
+        list.items.back().image = images.id("test_block");
+        return list;
+    };
+    std::string error;
+    // Made while drawing: first shown at another size, then resting at this one for two frames.
+    rt::ImageRegistry images_a;
+    rt::OffscreenRenderer drawn(images_a, kAssets);
+    drawn.render(scene(images_a, 0.5f), error);
+    drawn.render(scene(images_a, 1.0f), error);
+    const std::uint64_t before = drawn.drawer()->stats().images_rasterised;
+    SDL_Surface* a = drawn.render(scene(images_a, 1.0f), error);
+    ASSERT_NE(a, nullptr) << error;
+    ASSERT_EQ(drawn.drawer()->stats().images_rasterised, before + 4);
+    Picture while_drawing(a);
+    // Made ahead: shown at this size first.
+    rt::ImageRegistry images_b;
+    rt::OffscreenRenderer ahead(images_b, kAssets);
+    SDL_Surface* b = ahead.render(scene(images_b, 1.0f), error);
+    ASSERT_NE(b, nullptr) << error;
+    EXPECT_EQ(ahead.drawer()->stats().images_rasterised, 4u);
+    Picture made_ahead(b);
+    int worst = 0;
+    int differ = 0;
+    for (int y = 0; y < screen.h; ++y) {
+        for (int x = 0; x < screen.w; ++x) {
+            const Rgb p = while_drawing.at(static_cast<float>(x), static_cast<float>(y));
+            const Rgb q = made_ahead.at(static_cast<float>(x), static_cast<float>(y));
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            worst = std::max(worst, d);
+            if (d > 0) ++differ;
+        }
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differ, 100);
+    expect_near(made_ahead.at(210, 25), {0x20, 0x40, 0x80}, "the top of the sky", 12);
+    expect_near(made_ahead.at(190, 640), kBlock, "the block");
 }
 
 // An upright rectangle covers the pixels whose centres lie inside it, wherever its edges fall.
@@ -417,6 +580,31 @@ const FaceSample kFaceSamples[] = {
     {rt::FontFace::SimplifiedChinese, "简体中文测试"},
     {rt::FontFace::TraditionalChinese, "繁體中文測試"},
 };
+
+// One open font per face and weight serves every size: asked for again at a size it had before, it
+// measures as it did then, whatever sizes came between.
+TEST(RenderText, FontsKeepTheirMetricsAcrossSizes) {
+    auto fonts = rt::FontLibrary::shared();
+    rt::SdlTextMetrics metrics(fonts);
+    std::map<int, std::pair<int, rt::Vec2>> first;  // px -> (line height, size of a label)
+    for (const int px : {20, 40, 20, 56, 40, 13, 56, 20}) {
+        TTF_Font* font = fonts->font(rt::FontFace::Japanese, static_cast<float>(px), false);
+        ASSERT_NE(font, nullptr);
+        const int height = TTF_FontHeight(font);
+        const std::string label = "Score " + std::to_string(px * 37);  // a new label every time: no cache
+        int w = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, "Stage clear", &w, nullptr), 0);
+        const rt::Vec2 measured = metrics.measure(label, static_cast<float>(px), rt::FontFace::Japanese, 0);
+        EXPECT_GT(measured.x, 0.0f);
+        auto [it, added] = first.try_emplace(px, std::make_pair(height, rt::Vec2{static_cast<float>(w), 0}));
+        if (!added) {
+            EXPECT_EQ(height, it->second.first) << px;
+            EXPECT_EQ(static_cast<float>(w), it->second.second.x) << px;
+        }
+    }
+    EXPECT_LT(first[13].first, first[20].first);
+    EXPECT_LT(first[40].first, first[56].first);
+}
 
 TEST(RenderText, EachFaceHasTheGlyphsOfItsLanguageAndDrawsThem) {
     auto fonts = rt::FontLibrary::shared();
@@ -513,6 +701,45 @@ TEST(RenderText, AlignmentWrappingAndMeasureAgree) {
     const auto cols = lit_columns(*draw(rt::HAlign::Left, rt::VAlign::Top, true, 120, long_text), 0, 400);
     EXPECT_GE(cols.first, 50);
     EXPECT_LE(cols.second, 170);
+}
+
+// A label that changes size from frame to frame (a window popping up) is drawn scaled from the raster
+// it has, as wide as it would be at that size; resting, it gets a raster of its own, once.
+TEST(RenderText, ALabelChangingSizeIsScaledUntilItRests) {
+    auto fonts = rt::FontLibrary::shared();
+    rt::ImageRegistry images;
+    rt::OffscreenRenderer renderer(images, kAssets, fonts);
+    struct Frame {
+        float px;
+        int rendered;  // new text rasters this frame
+    };
+    const Frame frames[] = {{20, 1}, {26, 0}, {32, 0}, {38, 0}, {40, 0}, {40, 1}, {40, 0}};
+    std::uint64_t before = 0;
+    std::pair<int, int> rest{0, 0};
+    std::vector<std::pair<int, int>> seen;
+    for (const Frame& f : frames) {
+        rt::DrawList list;
+        list.screen = {500, 200};
+        list.clear = rt::Color::black();
+        rt::DrawItem it = screen_item(rt::DrawKind::Text, 0, 0, 500, 200);
+        it.text = "Stage clear";
+        it.font_px = f.px;
+        it.color = rt::Color{0, 1, 0, 1};
+        list.items.push_back(it);
+        std::string error;
+        Picture pic(renderer.render(list, error));
+        ASSERT_TRUE(pic.ok()) << error;
+        seen.push_back(lit_columns(pic, 0, 200));
+        const std::uint64_t now = renderer.drawer()->stats().texts_rendered;
+        EXPECT_EQ(now - before, static_cast<std::uint64_t>(f.rendered)) << f.px;
+        before = now;
+    }
+    rest = seen.back();
+    // Scaled at 38 px: about 38/40 as wide as at rest, at 40 px (the raster of 20 px scaled) as wide.
+    const float width_at_rest = static_cast<float>(rest.second - rest.first);
+    EXPECT_NEAR(static_cast<float>(seen[3].second - seen[3].first), width_at_rest * 38.0f / 40.0f, 8.0f);
+    EXPECT_NEAR(static_cast<float>(seen[4].second - seen[4].first), width_at_rest, 8.0f);
+    EXPECT_NEAR((seen[4].first + seen[4].second) * 0.5f, (rest.first + rest.second) * 0.5f, 3.0f);
 }
 
 }  // namespace

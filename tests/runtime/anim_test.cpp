@@ -137,6 +137,39 @@ TEST_F(AnimAnimator, ClipDrivesChildPathsAndSkipsMissingTargets) {
     EXPECT_EQ(obj->local_position().x, 0.0f);
 }
 
+// What a path finds is looked up again whenever the tree may have changed: a target made later, renamed,
+// moved elsewhere or destroyed is followed from the next frame on.
+TEST_F(AnimAnimator, ChildPathsFollowChangesOfTheTree) {
+    auto c = clip("drift", 10.0f, true);
+    c->curve("Face", AnimProperty::PositionX, AnimationCurve::linear(0, 0, 10, 100));
+    anim->set_controller(AnimatorController::Builder().layer("Base Layer").state("drift", c).build());
+    steps(3);  // no Face yet
+    rt::Object* first = obj->create_child("Face");
+    steps(3);
+    const float moved = first->local_position().x;
+    EXPECT_GT(moved, 0.0f);
+    first->set_name("Old");
+    steps(3);
+    EXPECT_EQ(first->local_position().x, moved);  // no longer the Face
+    rt::Object* second = obj->create_child("Face");
+    steps(3);
+    EXPECT_GT(second->local_position().x, 0.0f);
+    rt::Object* other = world.create("Elsewhere");
+    steps(1);
+    second->set_parent(other);
+    const float left = second->local_position().x;
+    steps(3);
+    EXPECT_EQ(second->local_position().x, left);
+    first->set_name("Face");
+    steps(3);
+    EXPECT_GT(first->local_position().x, moved);
+    first->destroy();
+    steps(3);  // nothing left to move, and nothing freed is touched
+    rt::Object* third = obj->create_child("Face");
+    steps(1);
+    EXPECT_GT(third->local_position().x, 0.0f);
+}
+
 // ---- the state machine ----
 
 TEST_F(AnimAnimator, TriggerTakesTransitionOnceAndIsConsumed) {

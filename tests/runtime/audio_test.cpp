@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/audio_source.h"
@@ -403,3 +408,202 @@ TEST(AudioClipLibrary, BadBuildersGiveNothing) {
 }
 
 }  // namespace
+
+// ---- clips made in the background ----
+
+// A builder that holds until the test lets it go, so the test decides when the clip is made.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> entered{0};
+    void let_go() {
+        std::lock_guard lock(m);
+        open = true;
+        cv.notify_all();
+    }
+    // Lets go when the test ends, whatever way it ends, before the library waits for its thread.
+    struct AtEnd {
+        Gate& gate;
+        ~AtEnd() { gate.let_go(); }
+    };
+    rt::ClipRef wait_then(rt::ClipRef clip) {
+        ++entered;
+        std::unique_lock lock(m);
+        cv.wait(lock, [this] { return open; });
+        return clip;
+    }
+};
+
+// Waits (up to a few seconds) until the clip is ready.
+bool becomes_ready(const rt::ClipRef& clip) {
+    for (int i = 0; i < 500 && !clip->ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return clip->ready();
+}
+
+TEST(AudioClipLibrary, InTheBackgroundAClipIsHandedOutAtOnceAndFilledInWhenMade) {
+    Gate gate;
+    rt::ClipLibrary lib;
+    Gate::AtEnd at_end{gate};
+    lib.add_builder("music", [&] { return gate.wait_then(silent_clip("music", 2.0)); });
+    lib.add_builder("broken", []() -> rt::ClipRef { throw std::runtime_error("bad"); });
+    // A builder on the library's thread may ask for other clips: they are made there and then.
+    lib.add_builder("base", [] { return silent_clip("base", 0.5); });
+    lib.add_builder("medley", [&] {
+        const rt::ClipRef base = lib.get("base");
+        return base && base->ready() ? silent_clip("medley", base->length_seconds() * 2) : nullptr;
+    });
+    lib.set_background(true);
+
+    const rt::ClipRef music = lib.get("music");
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(music->ready());
+    EXPECT_EQ(music->length_seconds(), 0.0);
+    EXPECT_FALSE(lib.is_built("music"));
+    EXPECT_EQ(lib.get("music"), music);  // the same clip, however often it is asked for
+    const rt::ClipRef broken = lib.get("broken");
+    const rt::ClipRef medley = lib.get("medley");
+
+    gate.let_go();
+    ASSERT_TRUE(becomes_ready(music));
+    EXPECT_DOUBLE_EQ(music->length_seconds(), 2.0);
+    EXPECT_TRUE(lib.is_built("music"));
+    EXPECT_EQ(lib.get("music"), music);
+    // A builder that fails leaves its clip ready and silent: nothing waits for it forever.
+    ASSERT_TRUE(becomes_ready(broken));
+    EXPECT_TRUE(broken->samples.empty());
+    EXPECT_FALSE(lib.is_built("broken"));
+    ASSERT_TRUE(becomes_ready(medley));
+    EXPECT_DOUBLE_EQ(medley->length_seconds(), 1.0);
+    EXPECT_TRUE(lib.is_built("base"));
+}
+
+TEST(AudioClipLibrary, ACallerThatNeedsTheClipNowGetsItMade) {
+    Gate gate;
+    rt::ClipLibrary lib;
+    Gate::AtEnd at_end{gate};
+    lib.add_builder("slow", [&] { return gate.wait_then(silent_clip("slow", 1.0)); });
+    lib.add_builder("queued", [] { return silent_clip("queued", 0.25); });
+    lib.set_background(true);
+    const rt::ClipRef slow = lib.get("slow");
+    const rt::ClipRef queued = lib.get("queued");  // waits behind "slow"
+    while (gate.entered == 0)
+        std::this_thread::yield();
+    // Not yet made: made here, into the clip already handed out.
+    EXPECT_EQ(lib.get_ready("queued"), queued);
+    EXPECT_TRUE(queued->ready());
+    EXPECT_DOUBLE_EQ(queued->length_seconds(), 0.25);
+    // Being made on the library's thread: waited for.
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gate.let_go();
+    });
+    EXPECT_EQ(lib.get_ready("slow"), slow);
+    EXPECT_TRUE(slow->ready());
+    later.join();
+}
+
+TEST(AudioClipLibrary, StoppingCallsALongSoundOffAndLeavesNothingWaiting) {
+    rt::ClipLibrary lib;
+    // Thousands of notes: seconds of work, called off after its first notes.
+    lib.add_builder("long", [] {
+        rt::synth::Sequence seq;
+        seq.instruments = {rt::synth::Instrument{}};
+        for (int i = 0; i < 20000; ++i)
+            seq.notes.push_back({i * 0.01, 0.3, 60.0 + i % 24, 0.5f, 0});
+        return rt::synth::render("long", seq);
+    });
+    lib.add_builder("after", [] { return silent_clip("after", 0.5); });
+    lib.set_background(true);
+    const rt::ClipRef long_clip = lib.get("long");
+    const rt::ClipRef after = lib.get("after");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto t0 = std::chrono::steady_clock::now();
+    lib.stop_background();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    EXPECT_FALSE(lib.background());
+    // What was handed out is silent, not stuck; asked for again, each is made afresh, here and now.
+    EXPECT_TRUE(long_clip->ready());
+    EXPECT_TRUE(after->ready());
+    const rt::ClipRef again = lib.get("after");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->ready());
+    EXPECT_DOUBLE_EQ(again->length_seconds(), 0.5);
+}
+
+// A source playing a clip still being made holds its place, and plays the clip through once it is made.
+TEST(AudioSource, AClipStillBeingMadePlaysOnceItIsReady) {
+    Gate gate;
+    rt::ClipLibrary lib;
+    Gate::AtEnd at_end{gate};
+    lib.add_builder("jingle", [&] { return gate.wait_then(silent_clip("jingle", 0.5)); });
+    lib.set_background(true);
+    RecordingDevice dev;  // outlives the world
+    rt::World world;
+    world.set_audio(&dev);
+    auto* src = world.create("Src")->add<rt::AudioSource>(lib.get("jingle"));
+    world.step(kDt);
+    src->play();
+    ASSERT_EQ(dev.log.size(), 1u);
+    EXPECT_EQ(dev.log.back(), "start jingle v1.00 p1.00 at 0.00");
+    for (int i = 0; i < 30; ++i)
+        world.step(kDt);
+    EXPECT_TRUE(src->is_playing());  // a whole second later: it has not begun, so it has not ended
+    EXPECT_EQ(src->time(), 0.0);
+    gate.let_go();
+    ASSERT_TRUE(becomes_ready(src->clip()));
+    int frames = 0;
+    while (src->is_playing() && frames < 100) {
+        world.step(kDt);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 15, 1);  // 0.5 s
+    EXPECT_EQ(dev.live.size(), 0u);
+}
+
+// The library holds only the two long clips asked for last; another stays while it is held elsewhere
+// and is made again when asked for after that. Short clips stay. The same made in the background.
+TEST(AudioClipLibrary, LongClipsAreHeldTwoAtATime) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "on first use");
+        rt::ClipLibrary lib;
+        std::atomic<int> made[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            lib.add_builder("piece" + std::to_string(i), [&made, i] {
+                ++made[i];
+                return silent_clip("piece" + std::to_string(i), 12.0);  // over ten seconds: long
+            });
+        }
+        lib.add_builder("pop", [] { return silent_clip("pop", 0.2); });
+        lib.set_background(background);
+        // Asked for, and (in the background) waited for until it is made.
+        auto ask = [&lib](const std::string& name) {
+            rt::ClipRef c = lib.get(name);
+            EXPECT_TRUE(c && becomes_ready(c)) << name;
+            return c;
+        };
+        const std::weak_ptr<const rt::AudioClip> pop = ask("pop");
+        std::weak_ptr<const rt::AudioClip> first = ask("piece0");
+        rt::ClipRef held = ask("piece1");
+        ask("piece2");
+        ask("piece3");
+        // piece0 fell out and nobody holds it: gone. piece1 fell out too, but is held: the same clip.
+        EXPECT_TRUE(first.expired());
+        EXPECT_FALSE(lib.is_built("piece0"));
+        EXPECT_TRUE(lib.is_built("piece1"));
+        EXPECT_EQ(lib.get("piece1"), held);
+        EXPECT_FALSE(pop.expired());
+        const rt::ClipRef again = ask("piece0");
+        ASSERT_TRUE(again);
+        EXPECT_DOUBLE_EQ(again->length_seconds(), 12.0);
+        EXPECT_EQ(made[0], 2);
+        EXPECT_EQ(made[1], 1);
+        // The two asked for last (piece1, then piece0) stay without anyone holding them; piece3 went.
+        held.reset();
+        EXPECT_EQ(lib.get("piece0"), again);
+        EXPECT_TRUE(lib.is_built("piece1"));
+        EXPECT_FALSE(lib.is_built("piece3"));
+        EXPECT_EQ(made[0], 2);
+    }
+}

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "runtime/clip_library.h"
 
 namespace {
 
@@ -205,6 +209,71 @@ TEST(Mixer, RendersOnOneThreadWhileAnotherStartsAndStops) {
     done = true;
     audio.join();
     EXPECT_LE(mixer.live_voices(), 8);
+}
+
+// Voices of a clip still being made wait, silent, and begin where they were asked to once it is ready.
+TEST(Mixer, VoicesOfAClipStillBeingMadeBeginWhenItIsReady) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool made = false;
+    rt::ClipLibrary lib;
+    struct LetGo {
+        std::mutex& m;
+        std::condition_variable& cv;
+        bool& made;
+        void operator()() {
+            std::lock_guard lock(m);
+            made = true;
+            cv.notify_all();
+        }
+        ~LetGo() { (*this)(); }
+    } let_go{m, cv, made};
+    // Half a second that rises from 0 to 0.5.
+    lib.add_builder("ramp", [&] {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return made; });
+        std::vector<float> ramp(kRate / 2);
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = static_cast<float>(i) / kRate;
+        return Clip(ramp);
+    });
+    lib.set_background(true);
+    const rt::ClipRef ramp = lib.get("ramp");
+    ASSERT_FALSE(ramp->ready());
+
+    rt::Mixer from_start(kRate), from_a_tenth(kRate), past_the_end(kRate), stopped(kRate);
+    from_start.start(ramp, false, 1.0f, 1.0f, 0.0);
+    from_a_tenth.start(ramp, false, 1.0f, 1.0f, 0.1);
+    past_the_end.start(ramp, false, 1.0f, 1.0f, 2.0);
+    stopped.stop(stopped.start(ramp, false, 1.0f, 1.0f, 0.0));
+    for (rt::Mixer* mixer : {&from_start, &from_a_tenth, &past_the_end}) {
+        const auto quiet = Render(*mixer, 4410);
+        EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float v) { return v == 0.0f; }));
+        EXPECT_EQ(mixer->live_voices(), 1);
+    }
+    EXPECT_EQ(stopped.live_voices(), 0);
+
+    let_go();
+    for (int i = 0; i < 500 && !ramp->ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ramp->ready());
+    // Exactly as a voice of the made clip started now would sound (after the same silence): at once and
+    // at full level from the start, faded in from a tenth of a second in.
+    rt::Mixer start_now(kRate), tenth_now(kRate);
+    Render(start_now, 4410);
+    Render(tenth_now, 4410);
+    start_now.start(ramp, false, 1.0f, 1.0f, 0.0);
+    tenth_now.start(ramp, false, 1.0f, 1.0f, 0.1);
+    const auto start = Render(from_start, 4410);
+    EXPECT_EQ(start, Render(start_now, 4410));
+    EXPECT_NEAR(start.back(), 0.1f, 0.01f);
+    const auto tenth = Render(from_a_tenth, 4410);
+    EXPECT_EQ(tenth, Render(tenth_now, 4410));
+    EXPECT_NEAR(tenth.back(), 0.2f, 0.01f);
+    Render(past_the_end, 100);
+    EXPECT_EQ(past_the_end.live_voices(), 0);
+    Render(stopped, 100);
+    EXPECT_EQ(stopped.live_voices(), 0);
 }
 
 }  // namespace

@@ -253,6 +253,55 @@ TEST_F(UiEvents, ColourBlockFollowsHoverPressAndSelection) {
     EXPECT_EQ(img->state_tint(), Color::white());
 }
 
+// A pointer that does not change is not routed again, frame after frame; whatever it then does is
+// routed as before: leaving, moving onto another button, pressing, dragging, lifting after a long hold.
+TEST_F(UiEvents, APointerThatRestsIsRoutedAgainAsSoonAsItChanges) {
+    Object* c = canvas("C", 0);
+    int a_clicks = 0;
+    int b_clicks = 0;
+    Button* a = button(c, "A", {-200, 0}, {200, 200}, &a_clicks);
+    Button* b = button(c, "B", {200, 0}, {200, 200}, &b_clicks);
+    auto rest = [this] {
+        for (int i = 0; i < 45; ++i)
+            idle();
+    };
+
+    move({-200, 0});
+    rest();
+    EXPECT_EQ(a->state(), SelectionState::Highlighted);
+    EXPECT_TRUE(es->pointer_over_ui());
+    move({200, 0});  // after the rest, onto the other button
+    EXPECT_EQ(a->state(), SelectionState::Normal);
+    EXPECT_EQ(b->state(), SelectionState::Highlighted);
+    rest();
+    move({0, 600});  // and off every button
+    EXPECT_EQ(b->state(), SelectionState::Normal);
+    EXPECT_FALSE(es->pointer_over_ui());
+
+    // A finger held down for a second and a half, then lifted, clicks.
+    w.input().begin_frame();
+    w.input().touch_down(0, screen({-200, 0}));
+    w.step(kDt);
+    rest();
+    EXPECT_EQ(a->state(), SelectionState::Pressed);
+    w.input().begin_frame();
+    w.input().touch_up(0, screen({-200, 0}));
+    w.step(kDt);
+    EXPECT_EQ(a_clicks, 1);
+    EXPECT_EQ(es->hovered_object(), nullptr);
+
+    // A button that goes away under a resting pointer is no longer under it.
+    move({200, 0});
+    rest();
+    EXPECT_EQ(es->hovered_object(), b->object());
+    b->object()->destroy();
+    idle();
+    idle();
+    EXPECT_EQ(es->hovered_object(), nullptr);
+    EXPECT_FALSE(es->pointer_over_ui());
+    EXPECT_EQ(b_clicks, 0);
+}
+
 TEST_F(UiEvents, FingerTapClicksAndLeavesNothingHovered) {
     Object* c = canvas("C", 0);
     int clicks = 0;
@@ -374,6 +423,23 @@ TEST_F(UiWidgets, SliderFollowsPressAndDragInWholeNumbers) {
     EXPECT_EQ(s->value(), 6.0f);
     release({50, 0});
     EXPECT_FLOAT_EQ(handle->local_position().x, 40.0f);
+}
+
+TEST_F(UiWidgets, ASliderHeldStillFollowsTheDragThatComesAfter) {
+    Object* c = canvas("C", 0);
+    Object* o = c->create_child("Slider");
+    o->add<UiImage>()->rect()->size = {400, 40};
+    auto* slider = o->add<Slider>();
+    slider->min_value = 0;
+    slider->max_value = 100;
+    press({-200, 0});
+    for (int i = 0; i < 45; ++i)
+        idle();
+    const float held = slider->value();
+    move({0, 0});
+    move({200, 0});
+    EXPECT_GT(slider->value(), held + 50.0f);
+    release({200, 0});
 }
 
 TEST_F(UiWidgets, DropdownOpensSelectsAndCloses) {

@@ -1,10 +1,12 @@
+#include "runtime/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "runtime/world.h"
+#include "runtime/draw.h"
 
 namespace {
 
@@ -305,3 +307,30 @@ TEST(WorldPause, TimeAwayMovesRealTimeAndTheClock) {
 }
 
 }  // namespace
+
+// The main camera: the active one with the lowest depth order, the first in the tree among equals;
+// cameras that are added, switched off or destroyed change it at once.
+TEST(WorldCameras, TheMainCameraFollowsWhatCamerasThereAre) {
+    rt::World w;
+    EXPECT_EQ(w.main_camera(), nullptr);
+    rt::Object* later_root = w.create("B");
+    rt::Object* first_root = w.create("A");
+    auto* deep = later_root->create_child("Rig")->add<rt::Camera>();
+    EXPECT_EQ(w.main_camera(), deep);
+    auto* front = first_root->add<rt::Camera>();  // made later, but B comes first in the tree
+    EXPECT_EQ(w.main_camera(), deep);
+    front->depth_order = -1;
+    EXPECT_EQ(w.main_camera(), front);
+    first_root->set_active(false);
+    EXPECT_EQ(w.main_camera(), deep);
+    first_root->set_active(true);
+    w.destroy(front);
+    EXPECT_EQ(w.main_camera(), deep);  // from the moment it is destroyed, before it is freed
+    w.step(1.0f / 30.0f);
+    EXPECT_EQ(w.main_camera(), deep);
+    auto* sibling = later_root->add<rt::Camera>();  // on B itself: a parent comes before its children
+    EXPECT_EQ(w.main_camera(), sibling);
+    w.destroy(later_root);
+    w.step(1.0f / 30.0f);
+    EXPECT_EQ(w.main_camera(), nullptr);
+}

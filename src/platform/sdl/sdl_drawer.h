@@ -6,8 +6,11 @@
 //   - an item's uv rect is in a y-up texture space (v = 0 is the bottom row of the
 //     image); a negative width or height mirrors the image;
 //   - font_px is the em size in screen pixels.
-// Images are resolved through the registry to <asset dir>/art/<name>.svg, which is
-// rasterised at the size it is shown (in ~10% steps), or <name>.png, used as it is.
+// Images are resolved through the registry to <asset dir>/art/<name>.svg, or <name>.png, used as it
+// is. An SVG is rasterised at the size it is shown: an upright item at rest gets a raster of exactly
+// the pixels it covers, art shown turned a raster made turned and copied upright, and art in motion
+// (changing size or turn from frame to frame) is drawn from the nearest raster it has, made in ~10%
+// steps, so that nothing is rasterised again while it does not change and motion rasterises little.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/svg_frame.h"
 #include "runtime/draw.h"
 
 namespace rt {
@@ -51,6 +55,8 @@ public:
     struct Stats {
         std::size_t image_textures = 0;  // cached now
         std::size_t text_textures = 0;   // cached now
+        std::size_t image_bytes = 0;     // held by the image rasters now
+        std::size_t text_bytes = 0;      // held by the text rasters now
         std::uint64_t images_rasterised = 0;
         std::uint64_t texts_rendered = 0;
     };
@@ -67,16 +73,39 @@ private:
         std::uint64_t last_used = 0;
         int w = 0;
         int h = 0;
+        bool opaque = false;  // every texel fully covered: drawn untinted, it needs no blending
         void destroy();
+    };
+    // Which raster of an image: a size step (a raster within 10% of what a frame asked for), a raster
+    // of exactly the whole pixels an upright item covers, or the art turned (any affine map) into a
+    // raster drawn as an upright copy. A turned key holds the item's two edge vectors in 1/32 pixel,
+    // where its corner falls within a pixel in 1/8 pixel, and the mirroring of its uv.
+    struct RasterKey {
+        enum Kind { Step, Exact, Turned } kind = Step;
+        int v[7]{};
+        auto operator<=>(const RasterKey&) const = default;
     };
     struct ImageSource {
         enum Kind { Unknown, Svg, Png, Missing } kind = Unknown;
-        std::string svg;  // the file's text, rasterised again for each size step
+        std::string svg;  // the file's text, rasterised again for each size
+        SvgFrame frame;   // its root element, when it could be read without rasterising
+        bool framed = false;
         std::string png_path;
         int natural_w = 0;
         int natural_h = 0;
         SizedTexture png;
-        std::map<int, SizedTexture> sized;  // size step -> raster
+        std::map<RasterKey, SizedTexture> rasters;
+        // Exact and turned rasters are made for what stays the same from one frame to the next (and for
+        // art shown for the first time); anything else is drawn from the nearest raster there is.
+        std::map<RasterKey, std::uint64_t> asked;  // keys asked for without a raster, by frame
+        std::uint64_t seen = 0;                    // the last frame that drew this image
+        bool seen_before = false;                  // this image was drawn in the frame before
+    };
+    // How an item shown turned is drawn from its turned raster.
+    struct TurnPlan {
+        RasterKey key;
+        SDL_Rect dst{};
+        double map[6]{};  // the art's user space to the raster's pixels
     };
 
     struct Box {
@@ -84,19 +113,41 @@ private:
     };
     void draw_item(const DrawItem& item);
     void draw_shape(const DrawItem& item, const std::vector<Vec2>& shape, SDL_Texture* tex, SDL_Texture* glow_tex,
-                    bool shows_glow);
+                    bool shows_glow, bool opaque = false);
     void extend_item(const DrawItem& item, IntSize screen, const Box& whole, const Box (&bands)[4], Vec2 at);
     void draw_text(const DrawItem& item);
     void draw_placeholder(const DrawItem& item);
     // Fills vertices_ and indices_ with the item's visible shape, cut into triangles the
     // renderer draws correctly for a texture of that side.
     void triangulate(const DrawItem& item, const std::vector<Vec2>& shape, int tex_side);
-    SizedTexture* image_texture(ImageId id, float full_w, float full_h, bool& missing, ImageSource*& source);
-    // The raster for an image item at the size it is shown.
-    SizedTexture* item_texture(const DrawItem& item, bool& missing, ImageSource*& source);
+    // The image's source, probed on first use; nullptr (with the warning given once) when it is missing.
+    ImageSource* source(ImageId id);
+    // The upright raster for an image item at the size it is shown.
+    SizedTexture* item_texture(const DrawItem& item, ImageSource& src);
+    SizedTexture* stepped_texture(ImageSource& src, float full_w, float full_h);
+    // The turned raster for an item whose art is shown turned, or nullptr to draw it from an upright one.
+    SizedTexture* turned_texture(const DrawItem& item, ImageSource& src, SDL_Rect& dst);
+    bool plan_turn(const DrawItem& item, const ImageSource& src, TurnPlan& plan) const;
+    // The raster of a turned key: its size, where it lies from the pixel of the item's corner, and the map
+    // of the art's user space onto it.
+    static bool turned_map(const ImageSource& src, const RasterKey& key, double (&m)[6], int& w, int& h, int& ox,
+                           int& oy);
+    // Whether a raster of its own is worth making for `key` now (see ImageSource::asked).
+    bool settled(ImageSource& src, const RasterKey& key);
+    void touch(ImageSource& src);
+    // Rasterising reads only the source, so rasters can be made on several threads at once.
+    static SDL_Surface* rasterise(const ImageSource& src, const RasterKey& key);
+    // Columns x0 .. x0 + cols of an upright (exact) raster.
+    static SDL_Surface* rasterise_strip(const ImageSource& src, const RasterKey& key, int x0, int cols);
+    static bool raster_map(const ImageSource& src, const RasterKey& key, double (&m)[6], int& w, int& h);
+    bool first_key(const DrawItem& item, ImageSource& src, RasterKey& key) const;
+    void begin_frame(const DrawList& list);
+    void prepare(const DrawList& list);
+    SizedTexture* make_raster(ImageSource& src, const RasterKey& key);
     SDL_Texture* silhouette(ImageSource& source, SizedTexture& t);
     void probe(const std::string& name, ImageSource& src);
-    SDL_Texture* text_texture(const DrawItem& item, int& w, int& h);
+    // The raster of a text item; `scale` is what it is drawn at (1 but for a text changing size).
+    SDL_Texture* text_texture(const DrawItem& item, int& w, int& h, float& scale);
     void set_clip(const DrawItem& item);
     void trim_caches();
 
@@ -107,12 +158,28 @@ private:
 
     std::unordered_map<std::string, ImageSource> sources_;
     std::size_t image_bytes_ = 0;
+    std::size_t image_budget_ = 0;
+    TurnPlan turn_;  // the plan of the item being drawn
+    std::map<std::pair<const ImageSource*, RasterKey>, SDL_Surface*> prepared_;  // made by prepare(), for this frame
+    bool surround_drawn_ = false;
     struct TextTexture {
         SizedTexture tex;
         int w = 0;
         int h = 0;
+        std::string label;  // the text and its look, whatever its size
+        int px = 0;
+    };
+    // A text as it was drawn, whatever its size: the sizes it was drawn at in the last two frames, and
+    // its rasters (pixel size, key).
+    struct Label {
+        std::uint64_t frame = 0;
+        int px = 0;
+        bool before = false;  // drawn in the frame before `frame` too
+        int before_px = 0;
+        std::vector<std::pair<int, std::string>> rasters;
     };
     std::unordered_map<std::string, TextTexture> texts_;
+    std::unordered_map<std::string, Label> labels_;
     std::size_t text_bytes_ = 0;
     std::set<std::string> warned_;
 

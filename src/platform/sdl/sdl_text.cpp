@@ -13,8 +13,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_) {
+        if (open.font) TTF_CloseFont(open.font);
     }
     if (ttf_ready_) TTF_Quit();
 }
@@ -37,17 +37,22 @@ int FontLibrary::pixel_size(float font_px) {
 TTF_Font* FontLibrary::font(FontFace face, float font_px, bool bold) {
     if (!ttf_ready_) return nullptr;
     const int px = pixel_size(font_px);
-    const auto key = std::make_tuple(static_cast<int>(face), px, bold);
+    // One open font per face and weight, set to the size asked for: every size opened on its own would
+    // hold a copy of the face's tables, a few megabytes each for these fonts.
+    const auto key = std::make_pair(static_cast<int>(face), bold);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    const char* path = bold ? kBoldFontPath : kRegularFontPath;
-    TTF_Font* f = TTF_OpenFontIndex(path, px, static_cast<long>(face));
-    if (!f && !warned_) {
-        warned_ = true;
-        std::fprintf(stderr, "quillory: cannot open the font %s: %s\n", path, TTF_GetError());
+    if (it == fonts_.end()) {
+        const char* path = bold ? kBoldFontPath : kRegularFontPath;
+        TTF_Font* f = TTF_OpenFontIndex(path, px, static_cast<long>(face));
+        if (!f && !warned_) {
+            warned_ = true;
+            std::fprintf(stderr, "quillory: cannot open the font %s: %s\n", path, TTF_GetError());
+        }
+        it = fonts_.emplace(key, Open{f, px}).first;
     }
-    fonts_.emplace(key, f);
-    return f;
+    Open& open = it->second;
+    if (open.font && open.px != px && TTF_SetFontSize(open.font, px) == 0) open.px = px;
+    return open.font && open.px == px ? open.font : nullptr;
 }
 
 char32_t next_code_point(std::string_view s, std::size_t& i) {
@@ -244,11 +249,11 @@ TextLayout layout_text(TTF_Font* font, std::string_view text, float wrap_width) 
 SdlTextMetrics::SdlTextMetrics(std::shared_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {}
 
 Vec2 SdlTextMetrics::measure(const std::string& utf8, float font_px, FontFace face, float wrap_width) const {
-    TTF_Font* font = fonts_ ? fonts_->font(face, font_px, false) : nullptr;
-    if (!font) return TextMetrics::measure(utf8, font_px, face, wrap_width);
     const int wrap = wrap_width > 0.0f ? static_cast<int>(wrap_width) : 0;
     auto key = std::make_tuple(utf8, FontLibrary::pixel_size(font_px), static_cast<int>(face), wrap);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    TTF_Font* font = fonts_ ? fonts_->font(face, font_px, false) : nullptr;
+    if (!font) return TextMetrics::measure(utf8, font_px, face, wrap_width);
     const TextLayout layout = layout_text(font, utf8, static_cast<float>(wrap));
     const Vec2 size{static_cast<float>(layout.width), static_cast<float>(layout.height)};
     if (cache_.size() > 4096) cache_.clear();

@@ -37,14 +37,19 @@ public:
     // One library per process is plenty; the drawer and the metrics share it.
     static std::shared_ptr<FontLibrary> shared();
 
-    // Sizes are rounded to whole pixels and kept within 1..512.
+    // Sizes are rounded to whole pixels and kept within 1..512. The font is set to that size until the
+    // next call: use it before asking for another.
     TTF_Font* font(FontFace face, float font_px, bool bold);
     static int pixel_size(float font_px);
 
 private:
     bool ttf_ready_ = false;
     bool warned_ = false;
-    std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        int px = 0;  // the size it is set to
+    };
+    std::map<std::pair<int, bool>, Open> fonts_;
 };
 
 // Decodes one UTF-8 code point at text[i] and advances i; invalid bytes give U+FFFD.

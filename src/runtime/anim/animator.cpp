@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/object.h"
+#include "runtime/world.h"
 
 namespace rt {
 
@@ -534,8 +535,12 @@ void Animator::apply_pose() {
             if (layer_a_[b].set) pose_[b] = layer_a_[b];
         }
     }
-    resolved_.assign(paths_.size(), nullptr);
-    looked_up_.assign(paths_.size(), 0);
+    const std::uint64_t version = world() ? world()->structure_version() : 0;
+    if (resolved_.size() != paths_.size() || resolved_version_ != version || version == 0) {
+        resolved_.assign(paths_.size(), nullptr);
+        looked_up_.assign(paths_.size(), 0);
+        resolved_version_ = version;
+    }
     for (std::size_t b = 0; b < pose_.size(); ++b) {
         const Slot& slot = pose_[b];
         if (!slot.set) continue;

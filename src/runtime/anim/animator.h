@@ -30,6 +30,7 @@
 // it was sent to (a panel told "IN" is drawn small), never in its entry pose.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,8 +195,10 @@ private:
     std::vector<std::vector<int>> layer_bindings_;
     bool layer_bindings_dirty_ = true;
     std::vector<Slot> pose_, layer_a_, layer_b_;
+    // What each path found, while the world's structure stays as it was when it was looked up.
     std::vector<Object*> resolved_;
     std::vector<char> looked_up_;
+    std::uint64_t resolved_version_ = 0;
 
     std::vector<std::string> pending_events_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;

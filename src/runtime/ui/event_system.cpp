@@ -30,8 +30,11 @@ public:
         const Canvas* saved_canvas = dc_.canvas();
         const Object* saved_canvas_obj = dc_.canvas_object();
         bool entered = false;
-        if (const Canvas* c = obj.get<Canvas>(); c && c->active_and_enabled()) {
-            dc_.enter_canvas(c, &obj);
+        const Canvas* canvas = nullptr;
+        for (std::size_t i = 0; i < obj.component_count() && !canvas; ++i)
+            canvas = obj.component(i)->as_canvas();
+        if (canvas && canvas->active_and_enabled()) {
+            dc_.enter_canvas(canvas, &obj);
             entered = true;
         }
         bool clipped = false;
@@ -144,7 +147,10 @@ void EventSystem::on_destroy() {
     registered_ = false;
 }
 
-void EventSystem::on_disable() { release_all(); }
+void EventSystem::on_disable() {
+    release_all();
+    routed_ = false;  // routed afresh once it is back
+}
 
 Selectable* EventSystem::selected() const {
     Component* c = selected_.get();
@@ -171,6 +177,17 @@ void EventSystem::on_step(float /*dt*/) {
     // The tracked press follows its own finger; otherwise touch 0 or the mouse.
     const Touch* t = press_active_ ? in.find_touch(press_touch_id_) : in.touch(0);
     const Vec2 pos = t ? t->position : in.pointer_position();
+    // A pointer that stays where it was, as it was, over what is still there, finds what it found the
+    // frame before: nothing is routed again. (Art moving or appearing under a pointer that does not
+    // move is found when the pointer next moves, or a finger comes or goes.)
+    const bool still = routed_ && !press_release_pending_ && pos == last_pos_ && w.screen_size() == routed_screen_ &&
+                       (t != nullptr) == routed_touch_ &&
+                       (!t || (t->id == routed_touch_id_ && t->phase == TouchPhase::Stationary)) && hover_still_there();
+    if (still) return;
+    routed_ = true;
+    routed_screen_ = w.screen_size();
+    routed_touch_ = t != nullptr;
+    routed_touch_id_ = t ? t->id : 0;
     const std::optional<UiHit> hit = ui_raycast(w, pos);
     Object* hit_obj = hit ? hit->object : nullptr;
     over_ui_ = hit.has_value();
@@ -198,6 +215,18 @@ void EventSystem::on_step(float /*dt*/) {
     }
     // A lifted finger no longer hovers anything (the mouse keeps hovering).
     if (finger_lifts) update_hover(e, nullptr);
+}
+
+bool EventSystem::hover_still_there() const {
+    if (hover_had_obj_) {
+        const Object* o = hover_obj_.get();
+        if (!o || o->destroying() || !o->active_in_hierarchy()) return false;
+    }
+    for (const auto& h : hovered_) {
+        const Component* c = h.get();
+        if (!c || !c->active_and_enabled()) return false;
+    }
+    return true;
 }
 
 void EventSystem::press_began(const PointerEvent& e) {
@@ -249,6 +278,7 @@ void EventSystem::press_ended(const PointerEvent& e, bool canceled) {
 
 void EventSystem::update_hover(const PointerEvent& e, Object* hit) {
     hover_obj_ = Handle<Object>(hit);
+    hover_had_obj_ = hit != nullptr;
     std::vector<Component*> now;
     for (Object* o = hit; o; o = o->parent()) {
         for (std::size_t i = 0; i < o->component_count(); ++i) {

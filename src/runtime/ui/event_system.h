@@ -7,6 +7,9 @@
 // carries an active, enabled component implementing the hook (so a button with a
 // text child receives the click when its text is touched).
 //
+// Pointers are routed only in frames where the pointer changed: a finger came, moved or went, the
+// mouse moved, the screen changed size, or what the pointer was over went away.
+//
 // Per press: down goes to the press handler; when the pointer moves more than
 // drag_threshold pixels the nearest drag handler gets drag begin / drag / drag
 // end, and if it is not the press handler the press ends there (up, no click).
@@ -99,6 +102,8 @@ private:
     void press_ended(const PointerEvent& e, bool canceled);
     void update_hover(const PointerEvent& e, Object* hit);
     void release_all();
+    // Whether what the pointer was over (and the handlers it hovered) is still there to be over.
+    bool hover_still_there() const;
 
     Handle<Component> selected_;
     Handle<Component> press_;
@@ -114,6 +119,12 @@ private:
     Vec2 press_pos_{};
     Vec2 last_pos_{};
     bool registered_ = false;
+    // The pointer as it was last routed.
+    bool routed_ = false;
+    bool routed_touch_ = false;
+    int routed_touch_id_ = 0;
+    IntSize routed_screen_{};
+    bool hover_had_obj_ = false;
 };
 
 }  // namespace rt

@@ -99,31 +99,64 @@ double RssMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The whole-file way of saving: the store keeps every value in memory and rewrites all of them as
-// "key<TAB>kind<TAB>value" lines to a temporary file beside the save, fsynced and renamed over it.
-class WholeFileSave {
+// The whole-file way of saving: a store that keeps every value in memory and rewrites all of them
+// as "key<TAB>kind<TAB>value" lines to a temporary file beside the save, fsynced and renamed over it.
+// It sits between the game and the real store and takes every write the game makes, so both stores
+// hold the same save.
+class WholeFileStore : public rt::PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    explicit WholeFileSave(const std::string& folder) : target_(folder + "/save.txt"), temp_(target_ + ".tmp") {}
-
-    // Takes over what the store holds now (not timed: a whole-file store has it in memory already).
-    void Mirror(const rt::PreferenceStore& store) {
-        values_.clear();
-        for (const std::string& key : store.keys()) {
-            switch (store.kind_of(key)) {
+    WholeFileStore(rt::PreferenceStore& real, const std::string& folder)
+        : real_(real), target_(folder + "/save.txt"), temp_(target_ + ".tmp") {
+        for (const std::string& key : real.keys()) {
+            switch (real.kind_of(key)) {
                 case rt::PrefKind::Int:
-                    values_.emplace(key, store.get_int(key));
+                    values_.emplace(key, real.get_int(key));
                     break;
                 case rt::PrefKind::Float:
-                    values_.emplace(key, store.get_float(key));
+                    values_.emplace(key, real.get_float(key));
                     break;
                 default:
-                    values_.emplace(key, store.get_string(key));
+                    values_.emplace(key, real.get_string(key));
                     break;
             }
         }
     }
+
+    void set_int(const std::string& key, int value) override {
+        values_[key] = value;
+        real_.set_int(key, value);
+    }
+    void set_float(const std::string& key, float value) override {
+        values_[key] = value;
+        real_.set_float(key, value);
+    }
+    void set_string(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+        real_.set_string(key, value);
+    }
+    int get_int(const std::string& key, int def) const override { return real_.get_int(key, def); }
+    float get_float(const std::string& key, float def) const override { return real_.get_float(key, def); }
+    std::string get_string(const std::string& key, const std::string& def) const override {
+        return real_.get_string(key, def);
+    }
+    bool has_key(const std::string& key) const override { return real_.has_key(key); }
+    rt::PrefKind kind_of(const std::string& key) const override { return real_.kind_of(key); }
+    void delete_key(const std::string& key) override {
+        values_.erase(key);
+        real_.delete_key(key);
+    }
+    void delete_all() override {
+        values_.clear();
+        real_.delete_all();
+    }
+    bool save() override { return real_.save(); }
+    bool sync() override { return real_.sync(); }
+    std::vector<std::string> keys() const override { return real_.keys(); }
+    bool has_pending_changes() const override { return real_.has_pending_changes(); }
+    rt::StoreFault last_fault() const override { return real_.last_fault(); }
+    std::uint64_t revision() const override { return real_.revision(); }
 
     // The time of one rewrite in microseconds, or a negative number when it failed.
     double Rewrite() {
@@ -152,8 +185,10 @@ public:
         return ok ? Micros(Clock::now() - start) : -1.0;
     }
     std::size_t bytes() const { return buffer_.size(); }
+    std::size_t size() const { return values_.size(); }
 
 private:
+    rt::PreferenceStore& real_;
     std::string target_;
     std::string temp_;
     std::map<std::string, Value> values_;
@@ -167,8 +202,9 @@ public:
     explicit Session(const std::string& path) {
         store_ = rt::SqlitePrefs::open(path, report_);
         if (!store_) return;
+        whole_ = std::make_unique<WholeFileStore>(*store_, fs::path(path).parent_path().string());
         world_ = std::make_unique<rt::World>();
-        world_->set_prefs(store_.get());
+        world_->set_prefs(whole_.get());
         UtilsControl::SetSeed(seed_++);
         app::LaunchStage(*world_, kStage, kSubStage, kDifficulty);
         ok_ = WaitForPlay();
@@ -183,6 +219,7 @@ public:
     bool ok() const { return ok_; }
     const std::string& error() const { return report_.message; }
     rt::SqlitePrefs& store() { return *store_; }
+    WholeFileStore& whole() { return *whole_; }
     scr_GameDataControl& hub() { return *scr_GameDataControl::Instance(); }
     int plays() const { return plays_; }
 
@@ -261,6 +298,7 @@ private:
     static inline std::uint32_t seed_ = 7;
     rt::PrefsOpenReport report_;
     std::unique_ptr<rt::SqlitePrefs> store_;
+    std::unique_ptr<WholeFileStore> whole_;
     std::unique_ptr<rt::World> world_;
     bool ok_ = false;
     int plays_ = 0;
@@ -287,8 +325,8 @@ void BM_MoveSave(benchmark::State& state) {
         state.SkipWithError(error.empty() ? "cannot make the bench folder" : error.c_str());
         return;
     }
-    WholeFileSave whole(dir.path);
     std::vector<double> saves, rewrites;
+    std::size_t fileBytes = 0;
     std::unique_ptr<Session> session;
     int sessionMoves = 0, sessions = 0;
     for (auto _ : state) {
@@ -309,8 +347,8 @@ void BM_MoveSave(benchmark::State& state) {
         ++sessionMoves;
         saves.push_back(micros);
         state.SetIterationTime(micros / 1e6);
-        whole.Mirror(session->store());
-        const double rewrite = whole.Rewrite();
+        const double rewrite = session->whole().Rewrite();
+        fileBytes = session->whole().bytes();
         if (rewrite < 0.0) {
             state.SkipWithError("the whole-file rewrite failed");
             return;
@@ -325,7 +363,7 @@ void BM_MoveSave(benchmark::State& state) {
     state.counters["rewrite_p99_us"] = Percentile(rewrites, 99);
     state.counters["ratio"] = saveMedian > 0.0 ? rewriteMedian / saveMedian : 0.0;
     state.counters["sessions"] = sessions;
-    state.counters["file_kb"] = static_cast<double>(whole.bytes()) / 1024.0;
+    state.counters["file_kb"] = static_cast<double>(fileBytes) / 1024.0;
     session.reset();
 }
 

@@ -424,6 +424,37 @@ void BM_MoveSaveLongSession(benchmark::State& state) {
     state.counters["rss_growth_mb"] = RssMb() - rssBefore;
 }
 
+// What every start of the game pays for the save: opening the store and reading a full save into the
+// hub (which also learns what the store holds, so that the first saves write only what changed).
+void BM_StartUpRead(benchmark::State& state) {
+    TempDir dir;
+    const std::string path = dir.path + "/save.db";
+    std::string error;
+    if (dir.path.empty() || !PrepareSave(path, error)) {
+        state.SkipWithError(error.empty() ? "cannot make the bench folder" : error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        rt::PrefsOpenReport report;
+        auto store = rt::SqlitePrefs::open(path, report);
+        if (!store) {
+            state.SkipWithError(report.message.c_str());
+            return;
+        }
+        SaveDataControl::SetStore(store.get());
+        {
+            scr_GameDataControl hub;
+            hub.StartUpDataSet();
+            hub.Load();
+            benchmark::DoNotOptimize(hub.GetCoinPoint());
+        }
+        SaveDataControl::SetStore(nullptr);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
 const bool context_added = [] {
     benchmark::AddCustomContext("move_save_dir", BenchRoot());
     return true;
@@ -438,4 +469,5 @@ BENCHMARK(BM_MoveSave)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartUpRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveSaveLongSession)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

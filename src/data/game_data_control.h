@@ -5,7 +5,9 @@
 //     hub->StartUpDataSet();                      // fresh records, first-run defaults (written on a first run)
 //     hub->Load();                                // the stored values, each brought into its range
 // After that the records are the truth; the store is only written by the save operations, each
-// composite ending with a flush (except SetSaveData).
+// composite ending with a flush (except SetSaveData). A save writes only the keys whose value the
+// store does not hold yet (the hub keeps an image of what it wrote), in the composite's order; with a
+// store that cannot tell whether someone else changed it, it writes every key.
 //
 // Index arguments (stage, substage, difficulty, snapshot, square, ...) outside their tables are
 // ignored by setters and read as 0 / false by getters.
@@ -16,6 +18,7 @@
 
 #include "data/game_types.h"
 #include "data/save_records.h"
+#include "data/save_schema.h"
 #include "shell/scene_singleton.h"
 #include "shell/text_data.h"
 
@@ -404,6 +407,11 @@ private:
     AdventData* Advent(int type);
     const AdventData* Advent(int type) const;
     int* SkillStock(int type);
+    // Writes (reads) the groups of a composite, in its order.
+    void WriteGroups(save_schema::Composite composite);
+    void ReadGroups(save_schema::Composite composite);
 
     bool m_IsFirstRun = false;
+    // What the store holds of the keys, so that a save writes only what changed since.
+    save_schema::StoredImage m_StoredImage;
 };

@@ -2,7 +2,9 @@
 // scope that installs a store for SaveDataControl and removes it again.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ struct Row {
     std::string value;
     bool operator==(const Row&) const = default;
 };
+
+inline void PrintTo(const Row& r, std::ostream* os) {
+    *os << "(" << r.key << ", " << r.kind << ", " << r.value << ")";
+}
 
 inline std::string FloatText(float v) {
     char buf[32];
@@ -61,6 +67,40 @@ public:
     }
 
     std::vector<Row> log;
+};
+
+// A recording store that keeps a revision, as the on-disk store does, so that the hub writes only
+// the keys whose value it does not hold yet. It also records syncs, as ("<sync>", "", "").
+class TrackedPrefs : public RecordingPrefs {
+public:
+    void set_int(const std::string& key, int value) override {
+        RecordingPrefs::set_int(key, value);
+        revision_ = new_revision();
+    }
+    void set_float(const std::string& key, float value) override {
+        RecordingPrefs::set_float(key, value);
+        revision_ = new_revision();
+    }
+    void set_string(const std::string& key, const std::string& value) override {
+        RecordingPrefs::set_string(key, value);
+        revision_ = new_revision();
+    }
+    void delete_key(const std::string& key) override {
+        RecordingPrefs::delete_key(key);
+        revision_ = new_revision();
+    }
+    void delete_all() override {
+        RecordingPrefs::delete_all();
+        revision_ = new_revision();
+    }
+    bool sync() override {
+        log.push_back({"<sync>", "", ""});
+        return true;
+    }
+    std::uint64_t revision() const override { return revision_; }
+
+private:
+    std::uint64_t revision_ = new_revision();
 };
 
 class StoreScope {

@@ -6,6 +6,7 @@
 #include "data/save_data_control.h"
 #include "data/save_schema.h"
 #include "runtime/prefs.h"
+#include "runtime/world.h"
 #include "shell/text_manager.h"
 
 using save_schema::Group;
@@ -879,6 +880,19 @@ int scr_GameDataControl::GetAdventObjType(int type, int pnlNo) const {
 }
 void scr_GameDataControl::SetClearAdventPlayData(int type) {
     if (AdventData* a = Advent(type)) a->ClearStageData();
+}
+
+// ---- Sync moments -------------------------------------------------------------------------------
+
+void scr_GameDataControl::on_step(float /*dt*/) {
+    const std::string& scene = world()->scenes().current();
+    if (scene == m_SyncedScene) return;
+    m_SyncedScene = scene;
+    SaveDataControl::Sync();
+}
+
+void scr_GameDataControl::on_app_pause(bool paused) {
+    if (paused) SaveDataControl::Sync();
 }
 
 void scr_GameDataControl::expose(rt::Exposed& out) const {

@@ -395,6 +395,13 @@ public:
     bool GetIsNextDayNotice() const { return m_UserPlayData.m_IsNextDayNotice; }
     void SetIsNextDayNotice(bool isNext) { m_UserPlayData.m_IsNextDayNotice = isNext; }
 
+    // ---- Sync moments ---------------------------------------------------------------------------
+    // The moments a phone syncs its storage, where every save so far is made safe from a power loss
+    // too (SaveDataControl::Sync): the first frame of every scene (after its start has saved) and
+    // leaving for the background. Quitting closes the store, which does the same.
+    void on_step(float dt) override;
+    void on_app_pause(bool paused) override;
+
     void expose(rt::Exposed& out) const override;
 
 private:
@@ -412,6 +419,8 @@ private:
     void ReadGroups(save_schema::Composite composite);
 
     bool m_IsFirstRun = false;
+    // The scene whose first frame has synced the store.
+    std::string m_SyncedScene;
     // What the store holds of the keys, so that a save writes only what changed since.
     save_schema::StoredImage m_StoredImage;
 };

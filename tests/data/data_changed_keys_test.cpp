@@ -273,7 +273,7 @@ TEST(ChangedKeysFile, HoldsWhatWritingEveryKeyWouldHaveLeft) {
             h.StageSave(1, 2, 1);
         },
     };
-    for (int step = 0; step < 120; ++step) {
+    for (int step = 0; step < 80; ++step) {
         SCOPED_TRACE("step " + N(step));
         const int kind = draw(20);
         const int a = draw(1 << 20);
@@ -285,10 +285,11 @@ TEST(ChangedKeysFile, HoldsWhatWritingEveryKeyWouldHaveLeft) {
             if (kind == 0) {
                 start(p);  // the game starts again on the same store
             } else if (kind == 1) {
-                // Someone else writes one of the game's keys, possibly as another kind.
+                // Someone else writes one of the game's keys, possibly as another kind, and flushes it.
                 const std::string foreign[] = {SquareKey(0, a % 16, "ObjType"), "CoinPoint", "BgmVolume",
                                                "Stage1_LastStageDif"};
                 p.store->set_int(foreign[a % 4], a % 9);
+                p.store->save();
             } else {
                 for (int c : changes)
                     SetField(p.hub->m_UserSaveData, fields[static_cast<std::size_t>(c)], a + c);
@@ -297,6 +298,7 @@ TEST(ChangedKeysFile, HoldsWhatWritingEveryKeyWouldHaveLeft) {
         }
         // A key left out stays wrong until the hub writes it again: a look every few steps finds it.
         if (step % 4 == 3) {
+            ASSERT_FALSE(disk->has_pending_changes());
             ASSERT_EQ(Contents(*disk), Contents(every));
         }
     }

@@ -658,8 +658,11 @@ bool SqlitePrefs::save() {
     last_fault_ = StoreFault::None;
     ++commits_;
     // A session that never reaches a sync moment still keeps its log bounded, at the cost of one
-    // slower save now and then.
-    if (log_pages_ >= kLogPagesBeforeCheckpoint) checkpoint();
+    // slower save now and then. When another program's reader keeps the copy from finishing, the
+    // next try waits for a good deal more log rather than slowing every save.
+    if (log_pages_ >= next_checkpoint_at_) {
+        next_checkpoint_at_ = checkpoint() ? kLogPagesBeforeCheckpoint : log_pages_ + kLogPagesBeforeCheckpoint / 4;
+    }
     return true;
 }
 
@@ -668,6 +671,7 @@ bool SqlitePrefs::checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
     if (rc != SQLITE_OK || copied < logged) return false;
     log_pages_ = 0;
+    next_checkpoint_at_ = kLogPagesBeforeCheckpoint;
     return true;
 }
 

@@ -165,6 +165,7 @@ private:
     std::uint64_t revision_ = 0;
     int commits_ = 0;
     int log_pages_ = 0;
+    int next_checkpoint_at_ = kLogPagesBeforeCheckpoint;
 };
 
 }  // namespace rt

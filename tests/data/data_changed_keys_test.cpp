@@ -2,11 +2,9 @@
 // value the store does not hold yet, in the order the composite writes its keys, and the store ends
 // up holding exactly what writing every key would have left in it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -27,7 +25,6 @@ using data_test::TrackedPrefs;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Rows = std::vector<Row>;
 
 std::string N(int i) {
@@ -228,9 +225,8 @@ Rows Contents(const rt::PreferenceStore& store) {
 // its composite), one on the on-disk store (only what changed). After every step both stores hold the
 // same keys, kinds and values, and so does the file when it is opened again.
 TEST(ChangedKeysFile, HoldsWhatWritingEveryKeyWouldHaveLeft) {
-    const fs::path dir = fs::temp_directory_path() / ("quillory-changed-keys-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const std::string path = (dir / "save.db").string();
+    const data_test::TempFolder dir("quillory-changed-keys");
+    const std::string path = dir.file("save.db");
     rt::MemoryPrefs every;
     rt::PrefsOpenReport report;
     auto disk = rt::SqlitePrefs::open(path, report);
@@ -310,8 +306,6 @@ TEST(ChangedKeysFile, HoldsWhatWritingEveryKeyWouldHaveLeft) {
     ASSERT_TRUE(reopened) << report.message;
     EXPECT_EQ(Contents(*reopened), Contents(every));
     EXPECT_GT(every.keys().size(), 6000u);
-    reopened.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

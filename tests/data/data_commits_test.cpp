@@ -3,11 +3,9 @@
 // after every move exactly what it held when every save was written and flushed on its own.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +31,6 @@ using data_test::TrackedPrefs;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Rows = std::vector<Row>;
 using eSTATE_LIST = scr_02_00_FieldBaseControl::eSTATE_LIST;
 
@@ -309,9 +306,8 @@ TEST(StageCommits, OnePerMoveOneAtAPlaysStartAndTheFileAsEverySaveOnItsOwnWouldL
         }
     }
 
-    const fs::path dir = fs::temp_directory_path() / ("quillory-stage-commits-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const std::string path = (dir / "save.db").string();
+    const data_test::TempFolder dir("quillory-stage-commits");
+    const std::string path = dir.file("save.db");
     rt::PrefsOpenReport report;
     auto disk = rt::SqlitePrefs::open(path, report);
     ASSERT_TRUE(disk) << report.message;
@@ -332,8 +328,6 @@ TEST(StageCommits, OnePerMoveOneAtAPlaysStartAndTheFileAsEverySaveOnItsOwnWouldL
     }
     EXPECT_EQ(disk->get_int("UnLockPanel_Stage1_RANK3"), 1);
     EXPECT_EQ(disk->get_int("UnLockPanel_Stage1_RANK5"), 1);
-    disk.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/utils_control.h"
 #include "board/ornament_control.h"
 #include "data/game_data_control.h"
+#include "data/save_data_control.h"
 #include "data/save_records.h"
 #include "runtime/world.h"
 #include "sound/sound_manager.h"
@@ -105,6 +106,8 @@ bool scr_02_00_PnlManager::MovePosition(eDIR_LIST dir) {
     const BoardModel::MoveResult move = m_Model.Move(dir, Rules());
     if (!move.m_IsMove) return false;
     ShowMove(move);
+    // The new panel and its save follow the move, unless it cleared the board.
+    m_IsMoveSaveDue = !m_IsClear;
     PlaySE(m_SE_Slide);
     return true;
 }
@@ -263,7 +266,10 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
     const int substage = hub ? hub->GetLastPlaySubStage() : 0;
     if (hub && !hub->GetUnLockPanel(stage, ToInt(type))) {
         hub->SetUnLockPanel(stage, ToInt(type), true);
-        hub->UnLockPanelSave(stage, ToInt(type));
+        // Written now and made durable with the snapshot save that follows the panel (the move's
+        // save), so that a move commits once; see SaveHeldUnlock.
+        hub->SaveUnLockPanelData(stage, ToInt(type));
+        m_IsUnlockHeld = true;
     }
 
     if (!m_Model.IsNewHighest(type)) return;
@@ -492,7 +498,16 @@ void scr_02_00_PnlManager::SavePnlData(bool isBack) {
         const int highestBelow = hub->SaveBackSnapshot(k.s, k.u, k.d) - 1;
         if (highestBelow > 0) m_Model.m_MaxObjType = Level(highestBelow);
     }
+    // The flush also takes along the unlocks of the panels made since the last save.
     hub->StageSave(k.s, k.u, k.d);
+    m_IsUnlockHeld = false;
+    m_IsMoveSaveDue = false;
+}
+
+void scr_02_00_PnlManager::SaveHeldUnlock() {
+    if (!m_IsUnlockHeld) return;
+    m_IsUnlockHeld = false;
+    SaveDataControl::Save();
 }
 
 // ---- shared phase and see-through ---------------------------------------------------------------
@@ -532,6 +547,16 @@ void scr_02_00_PnlManager::on_step(float dt) {
         p.z -= 0.1f;
         eff->set_world_position(p);
     }
+}
+
+void scr_02_00_PnlManager::on_late_step(float /*dt*/) {
+    // A panel made outside a move, or in the move that cleared the board, has no save coming.
+    if (!m_IsMoveSaveDue) SaveHeldUnlock();
+}
+
+void scr_02_00_PnlManager::on_destroy() {
+    scr_02_00_PnlBaseMng::on_destroy();
+    SaveHeldUnlock();
 }
 
 void scr_02_00_PnlManager::expose(rt::Exposed& out) const {

@@ -136,6 +136,8 @@ public:
     void PlaySE(const rt::ClipRef& clip);
 
     void on_step(float dt) override;
+    void on_late_step(float dt) override;
+    void on_destroy() override;
     void expose(rt::Exposed& out) const override;
 
 private:
@@ -152,4 +154,12 @@ private:
 
     // The clear callback fires once per play, even when one move makes two panels of the clear level.
     bool m_IsClearCallBackDone = false;
+    // A move is under way whose snapshot save is still to come (it does not come after the move
+    // that clears the board).
+    bool m_IsMoveSaveDue = false;
+    // A level unlocked by a panel made since the last save is written but not yet flushed: the
+    // move's save takes it along, and without one the end of the frame flushes it.
+    bool m_IsUnlockHeld = false;
+    // Flushes a held unlock.
+    void SaveHeldUnlock();
 };

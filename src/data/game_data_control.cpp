@@ -7,6 +7,7 @@
 #include "data/save_data_control.h"
 #include "data/save_schema.h"
 #include "runtime/prefs.h"
+#include "runtime/world.h"
 
 using save_schema::Group;
 using save_schema::KeyIndex;
@@ -147,32 +148,7 @@ bool scr_GameDataControl::IsSaveStoreUnusable() const {
 // ---- Composite saves and loads ------------------------------------------------------------------
 
 void scr_GameDataControl::SetSaveData() {
-    SaveIsTerms();
-    SaveIsCountry();
-    SaveIsGDPRAccept();
-    SaveNotice();
-    SaveIsShopNewIcon();
-    SaveIsGalallyNewIcon();
-    SaveIsDailyNewIcon();
-    SaveLoginDate();
-    SaveLogBonusType();
-    SaveCoinPoint();
-    SaveHomeCatType();
-    SaveReviewState();
-    SaveLastPlayStage();
-    SaveLastPlaySubStage();
-    SaveOptionData();
-    SaveShopData();
-    SaveIsEndGalleryFirst();
-    SaveGalleryData();
-    SaveGalleryGetMovPresent();
-    SaveDailyData();
-    SaveTutoData();
-    SaveSkillTutoData();
-    SaveRefileData();
-    SaveHardPopEnable();
-    SaveEasyPopEnable();
-    SaveAdvendCalendar();
+    WriteGroups(save_schema::Composite::SetSaveData);
 }
 
 bool scr_GameDataControl::Save() {
@@ -181,9 +157,7 @@ bool scr_GameDataControl::Save() {
 }
 
 bool scr_GameDataControl::AllSave() {
-    SetSaveData();
-    SaveStageData();
-    SaveAdvendData(ToInt(eADVENT_TYPE::Xmas21));
+    WriteGroups(save_schema::Composite::AllSave);
     return SaveDataControl::Save();
 }
 
@@ -193,13 +167,7 @@ bool scr_GameDataControl::StageSave(int stageID, int subStageID, int level) {
     } else {
         SaveStageData(stageID, subStageID, level);
     }
-    SaveShopData();
-    SaveHardPopEnable();
-    SaveEasyPopEnable();
-    SaveCoinPoint();
-    SaveLastStage();
-    SaveDailyData();
-    SaveReviewState();
+    WriteGroups(save_schema::Composite::StageSaveTail);
     return SaveDataControl::Save();
 }
 
@@ -209,20 +177,17 @@ bool scr_GameDataControl::AdventSave(int advType) {
 }
 
 bool scr_GameDataControl::SkillTutoSave() {
-    SaveSkillTutoData();
+    WriteGroups(save_schema::Composite::SkillTutoSave);
     return SaveDataControl::Save();
 }
 
 bool scr_GameDataControl::RefileStageSave() {
-    SaveRefileData();
-    SaveCoinPoint();
-    SaveShopData();
+    WriteGroups(save_schema::Composite::RefileStageSave);
     return SaveDataControl::Save();
 }
 
 bool scr_GameDataControl::OpenDifPopSave() {
-    SaveHardPopEnable();
-    SaveEasyPopEnable();
+    WriteGroups(save_schema::Composite::OpenDifPopSave);
     return SaveDataControl::Save();
 }
 
@@ -232,48 +197,19 @@ bool scr_GameDataControl::UnLockPanelSave(int stageId, int panel) {
 }
 
 bool scr_GameDataControl::ShopSave() {
-    SaveShopData();
-    SaveCoinPoint();
+    WriteGroups(save_schema::Composite::ShopSave);
     return SaveDataControl::Save();
 }
 
 bool scr_GameDataControl::DailySave() {
-    SaveDailyData();
-    SaveLoginDate();
+    WriteGroups(save_schema::Composite::DailySave);
     return SaveDataControl::Save();
 }
 
 void scr_GameDataControl::LoadSaveData() {
     // Without a durable store there is nothing to load: the start-up values stay.
     if (!SaveDataControl::IsStoreDurable()) return;
-    LoadIsTerms();
-    LoadIsCountry();
-    LoadIsGDPRAccept();
-    LoadNotice();
-    LoadIsShopNewIcon();
-    LoadIsGalallyNewIcon();
-    LoadIsDailyNewIcon();
-    LoadLoginDate();
-    LoadLogBonusType();
-    LoadCoinPoint();
-    LoadHomeCatType();
-    LoadReviewState();
-    LoadLastPlayStage();
-    LoadLastPlaySubStage();
-    LoadStageData();
-    LoadOptionData();
-    LoadShopData();
-    LoadIsEndGalleryFirst();
-    LoadGalleryData();
-    LoadGalleryGetMovPresent();
-    LoadDailyData();
-    LoadTutoData();
-    LoadSkillTutoData();
-    LoadHardPopEnable();
-    LoadEasyPopEnable();
-    LoadLastStage();
-    LoadRefileData();
-    LoadAdventCalendar();
+    ReadGroups(save_schema::Composite::LoadSaveData);
     // The first substage is always playable, even in a save that lost its first-run marker.
     SetStageOpen(0, 0, true);
 }
@@ -290,88 +226,98 @@ void scr_GameDataControl::SaveDataAllDelete() {
     if (!m_IsFirstRun) SaveDataControl::Save();
 }
 
+void scr_GameDataControl::WriteGroups(save_schema::Composite composite) {
+    for (const save_schema::GroupAt& g : save_schema::Groups(composite))
+        save_schema::Write(g.group, m_UserSaveData, g.index, &m_StoredImage);
+}
+
+void scr_GameDataControl::ReadGroups(save_schema::Composite composite) {
+    for (const save_schema::GroupAt& g : save_schema::Groups(composite))
+        save_schema::Read(g.group, m_UserSaveData, g.index);
+}
+
 // ---- Group saves and loads ----------------------------------------------------------------------
 
 void scr_GameDataControl::SaveIsTerms() {
-    save_schema::Write(Group::Terms, m_UserSaveData);
+    save_schema::Write(Group::Terms, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsTerms() {
     save_schema::Read(Group::Terms, m_UserSaveData);
 }
 void scr_GameDataControl::SaveIsCountry() {
-    save_schema::Write(Group::Country, m_UserSaveData);
+    save_schema::Write(Group::Country, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsCountry() {
     save_schema::Read(Group::Country, m_UserSaveData);
 }
 void scr_GameDataControl::SaveIsGDPRAccept() {
-    save_schema::Write(Group::GDPRAccept, m_UserSaveData);
+    save_schema::Write(Group::GDPRAccept, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsGDPRAccept() {
     save_schema::Read(Group::GDPRAccept, m_UserSaveData);
 }
 void scr_GameDataControl::SaveNotice() {
-    save_schema::Write(Group::Notice, m_UserSaveData);
+    save_schema::Write(Group::Notice, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadNotice() {
     save_schema::Read(Group::Notice, m_UserSaveData);
 }
 void scr_GameDataControl::SaveIsShopNewIcon() {
-    save_schema::Write(Group::ShopNewIcon, m_UserSaveData);
+    save_schema::Write(Group::ShopNewIcon, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsShopNewIcon() {
     save_schema::Read(Group::ShopNewIcon, m_UserSaveData);
 }
 void scr_GameDataControl::SaveIsGalallyNewIcon() {
-    save_schema::Write(Group::GalallyNewIcon, m_UserSaveData);
+    save_schema::Write(Group::GalallyNewIcon, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsGalallyNewIcon() {
     save_schema::Read(Group::GalallyNewIcon, m_UserSaveData);
 }
 void scr_GameDataControl::SaveIsDailyNewIcon() {
-    save_schema::Write(Group::DailyNewIcon, m_UserSaveData);
+    save_schema::Write(Group::DailyNewIcon, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsDailyNewIcon() {
     save_schema::Read(Group::DailyNewIcon, m_UserSaveData);
 }
 void scr_GameDataControl::SaveLoginDate() {
-    save_schema::Write(Group::LoginDate, m_UserSaveData);
+    save_schema::Write(Group::LoginDate, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadLoginDate() {
     save_schema::Read(Group::LoginDate, m_UserSaveData);
 }
 void scr_GameDataControl::SaveLogBonusType() {
-    save_schema::Write(Group::LogBonusType, m_UserSaveData);
+    save_schema::Write(Group::LogBonusType, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadLogBonusType() {
     save_schema::Read(Group::LogBonusType, m_UserSaveData);
 }
 void scr_GameDataControl::SaveCoinPoint() {
-    save_schema::Write(Group::CoinPoint, m_UserSaveData);
+    save_schema::Write(Group::CoinPoint, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadCoinPoint() {
     save_schema::Read(Group::CoinPoint, m_UserSaveData);
 }
 void scr_GameDataControl::SaveHomeCatType() {
-    save_schema::Write(Group::HomeCatType, m_UserSaveData);
+    save_schema::Write(Group::HomeCatType, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadHomeCatType() {
     save_schema::Read(Group::HomeCatType, m_UserSaveData);
 }
 void scr_GameDataControl::SaveReviewState() {
-    save_schema::Write(Group::ReviewState, m_UserSaveData);
+    save_schema::Write(Group::ReviewState, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadReviewState() {
     save_schema::Read(Group::ReviewState, m_UserSaveData);
 }
 void scr_GameDataControl::SaveLastPlayStage() {
-    save_schema::Write(Group::LastPlayStage, m_UserSaveData);
+    save_schema::Write(Group::LastPlayStage, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadLastPlayStage() {
     save_schema::Read(Group::LastPlayStage, m_UserSaveData);
 }
 void scr_GameDataControl::SaveLastPlaySubStage() {
-    save_schema::Write(Group::LastPlaySubStage, m_UserSaveData);
+    save_schema::Write(Group::LastPlaySubStage, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadLastPlaySubStage() {
     save_schema::Read(Group::LastPlaySubStage, m_UserSaveData);
@@ -383,35 +329,35 @@ void scr_GameDataControl::SaveStageData(int stageID, int subStageID, int level) 
     index.s = stageID;
     index.u = subStageID;
     index.d = level;
-    save_schema::Write(Group::StageRecord, m_UserSaveData, index);
+    save_schema::Write(Group::StageRecord, m_UserSaveData, index, &m_StoredImage);
 }
 
 void scr_GameDataControl::SaveStageData() {
-    save_schema::Write(Group::StageAll, m_UserSaveData);
+    save_schema::Write(Group::StageAll, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadStageData() {
     save_schema::Read(Group::StageAll, m_UserSaveData);
 }
 void scr_GameDataControl::SaveOptionData() {
-    save_schema::Write(Group::Option, m_UserSaveData);
+    save_schema::Write(Group::Option, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadOptionData() {
     save_schema::Read(Group::Option, m_UserSaveData);
 }
 void scr_GameDataControl::SaveShopData() {
-    save_schema::Write(Group::Shop, m_UserSaveData);
+    save_schema::Write(Group::Shop, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadShopData() {
     save_schema::Read(Group::Shop, m_UserSaveData);
 }
 void scr_GameDataControl::SaveIsEndGalleryFirst() {
-    save_schema::Write(Group::EndGalleryFirst, m_UserSaveData);
+    save_schema::Write(Group::EndGalleryFirst, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadIsEndGalleryFirst() {
     save_schema::Read(Group::EndGalleryFirst, m_UserSaveData);
 }
 void scr_GameDataControl::SaveGalleryData() {
-    save_schema::Write(Group::Gallery, m_UserSaveData);
+    save_schema::Write(Group::Gallery, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadGalleryData() {
     save_schema::Read(Group::Gallery, m_UserSaveData);
@@ -422,59 +368,59 @@ void scr_GameDataControl::SaveUnLockPanelData(int stageId, int panel) {
     KeyIndex index;
     index.g = stageId;
     index.l = panel;
-    save_schema::Write(Group::UnLockPanel, m_UserSaveData, index);
+    save_schema::Write(Group::UnLockPanel, m_UserSaveData, index, &m_StoredImage);
 }
 
 void scr_GameDataControl::SaveGalleryGetMovPresent() {
-    save_schema::Write(Group::GalleryGetMovPresent, m_UserSaveData);
+    save_schema::Write(Group::GalleryGetMovPresent, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadGalleryGetMovPresent() {
     save_schema::Read(Group::GalleryGetMovPresent, m_UserSaveData);
 }
 void scr_GameDataControl::SaveDailyData() {
-    save_schema::Write(Group::Daily, m_UserSaveData);
+    save_schema::Write(Group::Daily, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadDailyData() {
     save_schema::Read(Group::Daily, m_UserSaveData);
 }
 void scr_GameDataControl::SaveTutoData() {
-    save_schema::Write(Group::Tuto, m_UserSaveData);
+    save_schema::Write(Group::Tuto, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadTutoData() {
     save_schema::Read(Group::Tuto, m_UserSaveData);
 }
 void scr_GameDataControl::SaveSkillTutoData() {
-    save_schema::Write(Group::SkillTuto, m_UserSaveData);
+    save_schema::Write(Group::SkillTuto, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadSkillTutoData() {
     save_schema::Read(Group::SkillTuto, m_UserSaveData);
 }
 void scr_GameDataControl::SaveRefileData() {
-    save_schema::Write(Group::Refile, m_UserSaveData);
+    save_schema::Write(Group::Refile, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadRefileData() {
     save_schema::Read(Group::Refile, m_UserSaveData);
 }
 void scr_GameDataControl::SaveHardPopEnable() {
-    save_schema::Write(Group::HardPop, m_UserSaveData);
+    save_schema::Write(Group::HardPop, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadHardPopEnable() {
     save_schema::Read(Group::HardPop, m_UserSaveData);
 }
 void scr_GameDataControl::SaveEasyPopEnable() {
-    save_schema::Write(Group::EasyPop, m_UserSaveData);
+    save_schema::Write(Group::EasyPop, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadEasyPopEnable() {
     save_schema::Read(Group::EasyPop, m_UserSaveData);
 }
 void scr_GameDataControl::SaveLastStage() {
-    save_schema::Write(Group::LastStage, m_UserSaveData);
+    save_schema::Write(Group::LastStage, m_UserSaveData, {}, &m_StoredImage);
 }
 void scr_GameDataControl::LoadLastStage() {
     save_schema::Read(Group::LastStage, m_UserSaveData);
 }
 void scr_GameDataControl::SaveAdvendCalendar() {
-    save_schema::Write(Group::AdventCalendar, m_UserSaveData);
+    save_schema::Write(Group::AdventCalendar, m_UserSaveData, {}, &m_StoredImage);
 }
 
 void scr_GameDataControl::LoadAdventCalendar() {
@@ -489,7 +435,7 @@ void scr_GameDataControl::SaveAdvendData(int advType) {
     if (advType <= ToInt(eADVENT_TYPE::None) || advType >= ToInt(eADVENT_TYPE::nMax)) return;
     KeyIndex index;
     index.t = advType;
-    save_schema::Write(Group::AdventStage, m_UserSaveData, index);
+    save_schema::Write(Group::AdventStage, m_UserSaveData, index, &m_StoredImage);
 }
 
 // ---- Stage progress -----------------------------------------------------------------------------
@@ -934,6 +880,19 @@ int scr_GameDataControl::GetAdventObjType(int type, int pnlNo) const {
 }
 void scr_GameDataControl::SetClearAdventPlayData(int type) {
     if (AdventData* a = Advent(type)) a->ClearStageData();
+}
+
+// ---- Sync moments -------------------------------------------------------------------------------
+
+void scr_GameDataControl::on_step(float /*dt*/) {
+    const std::string& scene = world()->scenes().current();
+    if (scene == m_SyncedScene) return;
+    m_SyncedScene = scene;
+    SaveDataControl::Sync();
+}
+
+void scr_GameDataControl::on_app_pause(bool paused) {
+    if (paused) SaveDataControl::Sync();
 }
 
 void scr_GameDataControl::expose(rt::Exposed& out) const {

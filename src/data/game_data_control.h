@@ -5,7 +5,9 @@
 //     hub->StartUpDataSet();                      // fresh records, first-run defaults (written on a first run)
 //     hub->Load();                                // the stored values, each brought into its range
 // After that the records are the truth; the store is only written by the save operations, each
-// composite ending with a flush (except SetSaveData).
+// composite ending with a flush (except SetSaveData). A save writes only the keys whose value the
+// store does not hold yet (the hub keeps an image of what it wrote), in the composite's order; with a
+// store that cannot tell whether someone else changed it, it writes every key.
 //
 // Index arguments (stage, substage, difficulty, snapshot, square, ...) outside their tables are
 // ignored by setters and read as 0 / false by getters.
@@ -18,6 +20,7 @@
 #include "base/text_data.h"
 #include "data/game_types.h"
 #include "data/save_records.h"
+#include "data/save_schema.h"
 
 class scr_GameDataControl : public SceneSingleton<scr_GameDataControl> {
 public:
@@ -392,6 +395,13 @@ public:
     bool GetIsNextDayNotice() const { return m_UserPlayData.m_IsNextDayNotice; }
     void SetIsNextDayNotice(bool isNext) { m_UserPlayData.m_IsNextDayNotice = isNext; }
 
+    // ---- Sync moments ---------------------------------------------------------------------------
+    // The moments a phone syncs its storage, where every save so far is made safe from a power loss
+    // too (SaveDataControl::Sync): the first frame of every scene (after its start has saved) and
+    // leaving for the background. Quitting closes the store, which does the same.
+    void on_step(float dt) override;
+    void on_app_pause(bool paused) override;
+
     void expose(rt::Exposed& out) const override;
 
 private:
@@ -404,6 +414,13 @@ private:
     AdventData* Advent(int type);
     const AdventData* Advent(int type) const;
     int* SkillStock(int type);
+    // Writes (reads) the groups of a composite, in its order.
+    void WriteGroups(save_schema::Composite composite);
+    void ReadGroups(save_schema::Composite composite);
 
     bool m_IsFirstRun = false;
+    // The scene whose first frame has synced the store.
+    std::string m_SyncedScene;
+    // What the store holds of the keys, so that a save writes only what changed since.
+    save_schema::StoredImage m_StoredImage;
 };

@@ -4,12 +4,17 @@ rt::PreferenceStore* SaveDataControl::store_ = nullptr;
 SaveDataControl::eSTORE_STATE SaveDataControl::state_ = SaveDataControl::eSTORE_STATE::None;
 int SaveDataControl::failed_saves_ = 0;
 bool SaveDataControl::save_failing_ = false;
+int SaveDataControl::batch_depth_ = 0;
+bool SaveDataControl::save_held_ = false;
+bool SaveDataControl::sync_held_ = false;
 
 void SaveDataControl::SetStore(rt::PreferenceStore* store, eSTORE_STATE state) {
     store_ = store;
     state_ = store ? state : eSTORE_STATE::None;
     failed_saves_ = 0;
     save_failing_ = false;
+    save_held_ = false;
+    sync_held_ = false;
 }
 
 rt::PreferenceStore* SaveDataControl::GetStore() {
@@ -74,9 +79,42 @@ bool SaveDataControl::HasKey(const std::string& key) {
 
 bool SaveDataControl::Save() {
     if (!store_) return false;
+    if (batch_depth_ > 0) {
+        save_held_ = true;
+        return !save_failing_;
+    }
     save_failing_ = !store_->save();
     if (save_failing_) ++failed_saves_;
     return !save_failing_;
+}
+
+bool SaveDataControl::Sync() {
+    if (!store_) return false;
+    if (batch_depth_ > 0) {
+        save_held_ = true;
+        sync_held_ = true;
+        return !save_failing_;
+    }
+    const bool saved = Save();
+    const bool synced = store_->sync();
+    return saved && synced;
+}
+
+SaveDataControl::Batch::Batch() {
+    ++batch_depth_;
+}
+
+SaveDataControl::Batch::~Batch() {
+    if (--batch_depth_ > 0) return;
+    const bool save = save_held_;
+    const bool sync = sync_held_;
+    save_held_ = false;
+    sync_held_ = false;
+    if (sync) {
+        Sync();
+    } else if (save) {
+        Save();
+    }
 }
 
 int SaveDataControl::GetFailedSaveCount() {

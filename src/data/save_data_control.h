@@ -44,9 +44,26 @@ public:
     // The key holds a value (of any kind).
     static bool HasKey(const std::string& key);
 
-    // Makes every write since the last Save() durable at once. False when the store refused (the
-    // writes stay pending and the next Save() tries again) or when there is no store.
+    // Makes every write since the last Save() durable at once: a process killed at any instant
+    // afterwards keeps it. False when the store refused (the writes stay pending and the next Save()
+    // tries again) or when there is no store. Inside a Batch it only takes note (see there).
     static bool Save();
+    // Saves what is pending, then makes every save so far survive a power loss or a crash of the
+    // system too: for the moments a phone syncs its storage (leaving for the background, a scene
+    // change, quitting). False when either step failed or there is no store.
+    static bool Sync();
+
+    // The saves of one moment as one commit: while a Batch lives, Save() and Sync() only take note
+    // and answer whether the store is working (false while its latest save failed); when the last
+    // Batch goes, what was asked for is done once. A Batch lives in one call, so the commit always
+    // comes.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
     // How many Save() calls failed since the store was set.
     static int GetFailedSaveCount();
     // The latest save failed, so writes are waiting for the next one; and why the store refused.
@@ -60,4 +77,7 @@ private:
     static eSTORE_STATE state_;
     static int failed_saves_;
     static bool save_failing_;
+    static int batch_depth_;
+    static bool save_held_;
+    static bool sync_held_;
 };

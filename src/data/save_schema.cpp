@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "data/save_data_control.h"
+#include "runtime/prefs.h"
 
 const char* StageIdName(int stage) {
     static constexpr std::array<const char*, 6> kNames = {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "StageEX"};
@@ -394,6 +396,91 @@ const std::vector<KeyNode>& Keys(Group group) {
     return g >= 0 && g < ToInt(Group::nMax) ? kTables[g] : kNone;
 }
 
+const std::vector<GroupAt>& Groups(Composite composite) {
+    static const std::array<std::vector<GroupAt>, static_cast<std::size_t>(Composite::nMax)> kTables = [] {
+        KeyIndex winter;
+        winter.t = kAdventWritten;
+        const std::vector<GroupAt> player = {
+            {Group::Terms},
+            {Group::Country},
+            {Group::GDPRAccept},
+            {Group::Notice},
+            {Group::ShopNewIcon},
+            {Group::GalallyNewIcon},
+            {Group::DailyNewIcon},
+            {Group::LoginDate},
+            {Group::LogBonusType},
+            {Group::CoinPoint},
+            {Group::HomeCatType},
+            {Group::ReviewState},
+            {Group::LastPlayStage},
+            {Group::LastPlaySubStage},
+            {Group::Option},
+            {Group::Shop},
+            {Group::EndGalleryFirst},
+            {Group::Gallery},
+            {Group::GalleryGetMovPresent},
+            {Group::Daily},
+            {Group::Tuto},
+            {Group::SkillTuto},
+            {Group::Refile},
+            {Group::HardPop},
+            {Group::EasyPop},
+            {Group::AdventCalendar},
+        };
+        std::vector<GroupAt> all = player;
+        all.push_back({Group::StageAll});
+        all.push_back({Group::AdventStage, winter});
+
+        std::array<std::vector<GroupAt>, static_cast<std::size_t>(Composite::nMax)> tables;
+        auto at = [&tables](Composite c) -> std::vector<GroupAt>& { return tables[static_cast<std::size_t>(c)]; };
+        at(Composite::SetSaveData) = player;
+        at(Composite::AllSave) = all;
+        at(Composite::StageSaveTail) = {{Group::Shop},      {Group::HardPop}, {Group::EasyPop},    {Group::CoinPoint},
+                                        {Group::LastStage}, {Group::Daily},   {Group::ReviewState}};
+        at(Composite::SkillTutoSave) = {{Group::SkillTuto}};
+        at(Composite::RefileStageSave) = {{Group::Refile}, {Group::CoinPoint}, {Group::Shop}};
+        at(Composite::OpenDifPopSave) = {{Group::HardPop}, {Group::EasyPop}};
+        at(Composite::ShopSave) = {{Group::Shop}, {Group::CoinPoint}};
+        at(Composite::DailySave) = {{Group::Daily}, {Group::LoginDate}};
+        at(Composite::LoadSaveData) = {
+            {Group::Terms},
+            {Group::Country},
+            {Group::GDPRAccept},
+            {Group::Notice},
+            {Group::ShopNewIcon},
+            {Group::GalallyNewIcon},
+            {Group::DailyNewIcon},
+            {Group::LoginDate},
+            {Group::LogBonusType},
+            {Group::CoinPoint},
+            {Group::HomeCatType},
+            {Group::ReviewState},
+            {Group::LastPlayStage},
+            {Group::LastPlaySubStage},
+            {Group::StageAll},
+            {Group::Option},
+            {Group::Shop},
+            {Group::EndGalleryFirst},
+            {Group::Gallery},
+            {Group::GalleryGetMovPresent},
+            {Group::Daily},
+            {Group::Tuto},
+            {Group::SkillTuto},
+            {Group::HardPop},
+            {Group::EasyPop},
+            {Group::LastStage},
+            {Group::Refile},
+            {Group::AdventCalendar},
+            {Group::AdventStage, winter},
+        };
+        return tables;
+    }();
+    static const std::vector<GroupAt> kNone;
+    const int c = ToInt(composite);
+    return c >= 0 && c < ToInt(Composite::nMax) ? kTables[static_cast<std::size_t>(c)] : kNone;
+}
+
 std::string FormatKey(const char* pattern, const KeyIndex& index) {
     std::string out;
     out.reserve(64);
@@ -457,19 +544,92 @@ std::string FormatKey(const char* pattern, const KeyIndex& index) {
     return out;
 }
 
-void Write(Group group, UserSaveDataI& data, const KeyIndex& index) {
-    WalkKeys(group, index, [&data](const std::string& key, const KeyNode& node, const KeyIndex& at) {
-        const FieldRef field = node.bind(data, at);
-        if (auto* i = std::get_if<int*>(&field)) {
-            SaveDataControl::SetInt(key, **i);
-        } else if (auto* b = std::get_if<bool*>(&field)) {
-            SaveDataControl::SetBool(key, **b);
-        } else if (auto* f = std::get_if<float*>(&field)) {
-            SaveDataControl::SetFloat(key, **f);
-        } else if (auto* s = std::get_if<std::string*>(&field)) {
-            SaveDataControl::SetString(key, **s);
-        }
+StoredImage::StoredImage() : m_Known(sizeof(UserSaveDataI), false) {}
+
+void StoredImage::Forget() {
+    m_Known.assign(m_Known.size(), false);
+    m_Revision = 0;
+}
+
+// The image's side of a key: its field in the kept values and whether the store holds it.
+struct ImageAccess {
+    static std::vector<bool>::reference Known(StoredImage& image, const UserSaveDataI& data, const FieldRef& field) {
+        const char* base = reinterpret_cast<const char*>(&data);
+        const char* at = static_cast<const char*>(std::visit([](auto* p) -> const void* { return p; }, field));
+        return image.m_Known[static_cast<std::size_t>(at - base)];
+    }
+    static FieldRef Kept(StoredImage& image, const KeyNode& node, const KeyIndex& at) {
+        return node.bind(image.m_Values, at);
+    }
+    // Makes the image fit the store's revision: anything it knew about another revision is gone.
+    static void Follow(StoredImage& image, std::uint64_t revision) {
+        if (image.m_Revision == revision) return;
+        image.Forget();
+        image.m_Revision = revision;
+    }
+    static void Left(StoredImage& image, std::uint64_t revision) { image.m_Revision = revision; }
+};
+
+namespace {
+
+bool SameValue(const FieldRef& a, const FieldRef& b) {
+    if (auto* i = std::get_if<int*>(&a)) return **i == *std::get<int*>(b);
+    if (auto* v = std::get_if<bool*>(&a)) return **v == *std::get<bool*>(b);
+    if (auto* f = std::get_if<float*>(&a))
+        return std::bit_cast<std::uint32_t>(**f) == std::bit_cast<std::uint32_t>(*std::get<float*>(b));
+    return *std::get<std::string*>(a) == *std::get<std::string*>(b);
+}
+
+void CopyValue(const FieldRef& from, const FieldRef& to) {
+    if (auto* i = std::get_if<int*>(&from)) {
+        *std::get<int*>(to) = **i;
+    } else if (auto* v = std::get_if<bool*>(&from)) {
+        *std::get<bool*>(to) = **v;
+    } else if (auto* f = std::get_if<float*>(&from)) {
+        *std::get<float*>(to) = **f;
+    } else {
+        *std::get<std::string*>(to) = *std::get<std::string*>(from);
+    }
+}
+
+void StoreValue(const std::string& key, const FieldRef& field) {
+    if (auto* i = std::get_if<int*>(&field)) {
+        SaveDataControl::SetInt(key, **i);
+    } else if (auto* b = std::get_if<bool*>(&field)) {
+        SaveDataControl::SetBool(key, **b);
+    } else if (auto* f = std::get_if<float*>(&field)) {
+        SaveDataControl::SetFloat(key, **f);
+    } else if (auto* s = std::get_if<std::string*>(&field)) {
+        SaveDataControl::SetString(key, **s);
+    }
+}
+
+}  // namespace
+
+void Write(Group group, UserSaveDataI& data, const KeyIndex& index, StoredImage* image) {
+    const rt::PreferenceStore* store = SaveDataControl::GetStore();
+    if (!store) return;
+    const std::uint64_t revision = store->revision();
+    if (!image || revision == 0) {
+        WalkKeys(group, index, [&data](const std::string& key, const KeyNode& node, const KeyIndex& at) {
+            StoreValue(key, node.bind(data, at));
+        });
+        return;
+    }
+    ImageAccess::Follow(*image, revision);
+    KeyIndex idx = index;
+    Walk(Keys(group), idx, [&data, image](const KeyNode& node, const KeyIndex& at) {
+        const FieldRef live = node.bind(data, at);
+        const FieldRef kept = ImageAccess::Kept(*image, node, at);
+        auto known = ImageAccess::Known(*image, data, live);
+        if (known && SameValue(live, kept)) return;
+        const std::string key = FormatKey(node.pattern, at);
+        if (key.empty()) return;
+        StoreValue(key, live);
+        CopyValue(live, kept);
+        known = true;
     });
+    ImageAccess::Left(*image, store->revision());
 }
 
 void Read(Group group, UserSaveDataI& data, const KeyIndex& index) {

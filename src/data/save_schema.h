@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -112,11 +113,56 @@ enum class Group : int {
 
 const std::vector<KeyNode>& Keys(Group group);
 
+// A group with the index it is written or read with (only the indexed groups use one).
+struct GroupAt {
+    Group group = Group::nMax;
+    KeyIndex index{};
+};
+
+// The composite saves of the data hub, and its load.
+enum class Composite : int {
+    SetSaveData,      // the player's keys
+    AllSave,          // the player's keys, every stage record, the advent board
+    StageSaveTail,    // what StageSave writes after the stage record(s)
+    SkillTutoSave,    //
+    RefileStageSave,  //
+    OpenDifPopSave,   //
+    ShopSave,         //
+    DailySave,        //
+    LoadSaveData,     // every group that is read at start-up, in reading order
+    nMax
+};
+
+// The groups of a composite, in the order it writes (or reads) them.
+const std::vector<GroupAt>& Groups(Composite composite);
+
 // The key text for a pattern; "" when an index has no name.
 std::string FormatKey(const char* pattern, const KeyIndex& index);
 
-// Writes the group's keys from data through SaveDataControl, in table order (no flush).
-void Write(Group group, UserSaveDataI& data, const KeyIndex& index = {});
+// What the store holds of the hub's keys: the value of every key the hub has written, and the
+// store's revision right after. While the store still shows that revision nobody else has changed
+// it, and a write can skip every key that already holds its value. When the revision has moved on
+// (another writer, the store emptied or replaced), for a store that keeps none, and for the keys of a
+// group not written yet since the start, every key is written (and the store skips those that hold
+// their value already).
+class StoredImage {
+public:
+    StoredImage();
+    // Nothing is known any more: the next writes write every key.
+    void Forget();
+
+private:
+    friend struct ImageAccess;
+    UserSaveDataI m_Values;
+    // By the byte offset of a key's field within UserSaveDataI (every key has a field of its own).
+    std::vector<bool> m_Known;
+    std::uint64_t m_Revision = 0;
+};
+
+// Writes the group's keys from data through SaveDataControl, in table order (no flush). With an
+// image, only the keys whose value the store does not hold already are written (still in table
+// order), and the image learns what was written.
+void Write(Group group, UserSaveDataI& data, const KeyIndex& index = {}, StoredImage* image = nullptr);
 // Reads the group's keys into data, bringing every value into its range.
 void Read(Group group, UserSaveDataI& data, const KeyIndex& index = {});
 // Every key the group writes, in order.

@@ -276,7 +276,7 @@ bool pragma_int(sqlite3* db, const char* sql, sqlite3_int64& out, int& rc) {
 }
 
 // Opens path (creating it when absent) and checks that it is a healthy store, creating the prefs table
-// in an empty database. On Good the connection is returned ready for use (WAL, synchronous=FULL).
+// in an empty database. On Good the connection is returned ready for use (WAL, synchronous=NORMAL).
 // Whose file it is gets decided from its schema before anything is written, so that another program's
 // database is only ever read.
 Attempt open_and_inspect(const std::string& path, const char* vfs) {
@@ -360,8 +360,10 @@ Attempt open_and_inspect(const std::string& path, const char* vfs) {
     rc = query_column(a.db, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return from_rc(rc, "cannot switch it to WAL");
     if (mode.empty() || mode[0] != "wal") return finish(Verdict::Failed, "cannot switch it to WAL");
-    rc = exec(a.db, "PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return from_rc(rc, "cannot set synchronous=FULL");
+    // A commit writes the log without waiting for the disk: it survives the process being killed at
+    // any instant; sync() makes it survive a power loss too.
+    rc = exec(a.db, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return from_rc(rc, "cannot set synchronous=NORMAL");
 
     if (need_table) {
         rc = exec(a.db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
@@ -415,7 +417,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpe
     auto adopt = [&path, &keeper](Attempt& a) {
         std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(a.db, path, keeper.fd));
         if (store->prepare_statements() && store->load()) {
+            // Closing the store copies the log into the database file, synced: quitting is a sync.
             sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            // The log is copied into the database at the store's own moments (see sync()), never by
+            // SQLite in the middle of a save.
+            sqlite3_wal_hook(a.db, &SqlitePrefs::count_log_pages, store.get());
             // From now on nothing waits for a lock: a save that finds the file busy fails at once.
             sqlite3_busy_timeout(a.db, 0);
             keeper.fd = -1;
@@ -476,7 +482,12 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsOpe
 }
 
 SqlitePrefs::SqlitePrefs(sqlite3* db, std::string path, int lock_fd)
-    : db_(db), path_(std::move(path)), lock_fd_(lock_fd) {}
+    : db_(db), path_(std::move(path)), lock_fd_(lock_fd), revision_(new_revision()) {}
+
+int SqlitePrefs::count_log_pages(void* self, sqlite3* /*db*/, const char* /*schema*/, int pages) {
+    static_cast<SqlitePrefs*>(self)->log_pages_ = pages;
+    return SQLITE_OK;
+}
 
 SqlitePrefs::~SqlitePrefs() {
     sqlite3_finalize(upsert_);
@@ -576,18 +587,21 @@ void SqlitePrefs::set(const std::string& key, Value value) {
     }
     pending_[key] = value;
     values_[key] = std::move(value);
+    revision_ = new_revision();
 }
 
 void SqlitePrefs::delete_key(const std::string& key) {
     values_.erase(key);
     // Recorded even for a key that reads as absent, so that deleting it also removes an ignored row.
     pending_[key] = std::nullopt;
+    revision_ = new_revision();
 }
 
 void SqlitePrefs::delete_all() {
     values_.clear();
     pending_.clear();
     clear_pending_ = true;
+    revision_ = new_revision();
 }
 
 bool SqlitePrefs::write_pending() {
@@ -642,7 +656,36 @@ bool SqlitePrefs::save() {
     clear_pending_ = false;
     last_error_.clear();
     last_fault_ = StoreFault::None;
+    ++commits_;
+    // A session that never reaches a sync moment still keeps its log bounded, at the cost of one
+    // slower save now and then. When another program's reader keeps the copy from finishing, the
+    // next try waits for a good deal more log rather than slowing every save.
+    if (log_pages_ >= next_checkpoint_at_) {
+        next_checkpoint_at_ = checkpoint() ? kLogPagesBeforeCheckpoint : log_pages_ + kLogPagesBeforeCheckpoint / 4;
+    }
     return true;
+}
+
+bool SqlitePrefs::checkpoint() {
+    int logged = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    if (rc != SQLITE_OK || copied < logged) return false;
+    log_pages_ = 0;
+    next_checkpoint_at_ = kLogPagesBeforeCheckpoint;
+    return true;
+}
+
+bool SqlitePrefs::sync() {
+    // The checkpoint syncs the log, copies it into the database file and syncs that. Another program
+    // reading the file, or a disk too full for the database file to grow, can keep it from finishing;
+    // the log is then synced on its own, which is what keeps the saves.
+    if (checkpoint()) return true;
+    sqlite3_file* log = nullptr;
+    int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (rc == SQLITE_OK && log && log->pMethods) rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc == SQLITE_OK) return true;
+    std::cerr << "quillory: syncing " << path_ << " failed: " << db_error(db_, rc) << "\n";
+    return false;
 }
 
 }  // namespace rt

@@ -4,10 +4,22 @@
 //
 // where kind 0 is an integer, 1 a float (stored as REAL) and 2 a string (TEXT), so a save can be read
 // with the sqlite3 tool. Reads are served from an in-memory copy loaded at open; set/delete change
-// that copy and queue the change, and save() writes every queued change in one WAL transaction with
-// synchronous=FULL. A process killed at any instant therefore leaves exactly the state of the last
-// save() that returned true. Setting a key to the value it already holds queues nothing, so saving a
-// whole record again writes only the fields that changed.
+// that copy and queue the change, and save() writes every queued change in one WAL transaction.
+// Setting a key to the value it already holds queues nothing, so saving a whole record again writes
+// only the fields that changed.
+//
+// What survives what:
+//   - save() writes the log without waiting for the disk (synchronous=NORMAL). A process killed at
+//     any instant, also in the middle of a save, leaves exactly the state of the last save() that
+//     returned true: the log's checksums end it at the last whole transaction.
+//   - sync() makes the saves so far survive a power loss or a crash of the system as well: it copies
+//     the log into the database file, syncing both (or, when another reader keeps it from that, syncs
+//     the log). The game calls it where a phone syncs its storage: leaving for the background, at
+//     scene changes and when quitting; closing the store does it too. A power loss in between takes
+//     back the saves made since the last sync (at most; the system writes the log out on its own
+//     within seconds), never a part of one.
+//   - SQLite never copies the log in the middle of a save (that would sync inside the frame), except
+//     in a session that fills the log with kLogPagesBeforeCheckpoint pages without any sync.
 //
 // One process at a time: while a store is open, "<path>.lock" beside the file is held with flock(), and
 // a second open of the same path (a second copy of the game) is refused before the file is even read.
@@ -36,6 +48,7 @@
 // next open.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,10 +111,12 @@ public:
     void delete_key(const std::string& key) override;
     void delete_all() override;
     bool save() override;
+    bool sync() override;
     std::vector<std::string> keys() const override;
 
     bool has_pending_changes() const override { return clear_pending_ || !pending_.empty(); }
     StoreFault last_fault() const override { return last_fault_; }
+    std::uint64_t revision() const override { return revision_; }
 
     const std::string& path() const { return path_; }
     // How long save() waits for another program to release the file before it fails: 0 (do not wait)
@@ -111,9 +126,20 @@ public:
     int ignored_rows() const { return ignored_rows_; }
     // The SQLite error of the last failed save(), empty after a successful one.
     const std::string& last_error() const { return last_error_; }
+    // Saves that wrote something, since the store was opened.
+    int commits() const { return commits_; }
+    // Pages in the log that a sync has yet to copy into the database file.
+    int log_pages() const { return log_pages_; }
+
+    // A save that leaves more pages than this in the log copies the log into the database file
+    // (about a thousand moves; sync() does it at every sync moment).
+    static constexpr int kLogPagesBeforeCheckpoint = 2000;
 
 private:
     SqlitePrefs(sqlite3* db, std::string path, int lock_fd);
+    static int count_log_pages(void* self, sqlite3* db, const char* schema, int pages);
+    // Copies the whole log into the database file, syncing both; false when it could not finish.
+    bool checkpoint();
 
     void set(const std::string& key, Value value);
     bool prepare_statements();
@@ -136,6 +162,10 @@ private:
     int ignored_rows_ = 0;
     std::string last_error_;
     StoreFault last_fault_ = StoreFault::None;
+    std::uint64_t revision_ = 0;
+    int commits_ = 0;
+    int log_pages_ = 0;
+    int next_checkpoint_at_ = kLogPagesBeforeCheckpoint;
 };
 
 }  // namespace rt

@@ -1,6 +1,13 @@
 #include "runtime/prefs.h"
 
+#include <atomic>
+
 namespace rt {
+
+std::uint64_t PreferenceStore::new_revision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 int MemoryPrefs::get_int(const std::string& key, int def) const {
     auto it = values_.find(key);
@@ -32,7 +39,8 @@ PrefKind MemoryPrefs::kind_of(const std::string& key) const {
 std::vector<std::string> MemoryPrefs::keys() const {
     std::vector<std::string> out;
     out.reserve(values_.size());
-    for (const auto& [k, v] : values_) out.push_back(k);
+    for (const auto& [k, v] : values_)
+        out.push_back(k);
     return out;
 }
 

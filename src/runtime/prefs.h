@@ -3,6 +3,7 @@
 // MemoryPrefs is its in-memory twin for tests and for a store that cannot open.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -36,15 +37,29 @@ public:
     virtual PrefKind kind_of(const std::string& key) const = 0;
     virtual void delete_key(const std::string& key) = 0;
     virtual void delete_all() = 0;
-    // Makes every change since the last save durable at once. False on failure
-    // (the changes stay pending and the next save tries again).
+    // Makes every change since the last save durable at once: a process killed at any instant
+    // afterwards leaves it. False on failure (the changes stay pending and the next save tries
+    // again).
     virtual bool save() = 0;
+    // Makes what save() has made durable also survive a power loss or a crash of the system (the
+    // moments a phone syncs its storage: leaving for the background, a scene change, quitting).
+    // It does not save pending changes. False when the disk refused.
+    virtual bool sync() { return true; }
     // Every key present, in key order (tests and tools).
     virtual std::vector<std::string> keys() const = 0;
     // Changes that a save() has yet to make durable.
     virtual bool has_pending_changes() const { return false; }
     // Why the latest save() failed; None once a save() has succeeded.
     virtual StoreFault last_fault() const { return StoreFault::None; }
+    // A stamp of the values the store holds: it changes with every change (a set to another value,
+    // a delete) and is never shared with another store, nor with an earlier content of this one. A
+    // writer that remembers the stamp it left behind knows, while it reads the same, that nobody
+    // else has changed the store. 0: the store keeps no stamp, and a writer must assume anything.
+    virtual std::uint64_t revision() const { return 0; }
+
+protected:
+    // A stamp no store has had yet.
+    static std::uint64_t new_revision();
 };
 
 class MemoryPrefs : public PreferenceStore {

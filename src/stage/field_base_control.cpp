@@ -6,6 +6,7 @@
 #include "board/flick_control.h"
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
+#include "data/save_data_control.h"
 #include "runtime/world.h"
 #include "base/utils_control.h"
 #include "shell/system_base_control.h"
@@ -64,6 +65,9 @@ void scr_02_00_FieldBaseControl::on_start() {
     scr_GameDataControl* hub = scr_GameDataControl::Instance();
     if (hub && ToInt(m_StageID) <= ToInt(eSTAGE_ID::Stage5)) hub->SetLastPlayStage(ToInt(m_StageID));
     if (!m_ColPanel.empty()) m_ColCtrl = world()->instantiate(m_ColPanel, object());
+    // The start of a play saves once: the unlocked first levels and both generations of the start
+    // layout go to the store in one commit.
+    SaveDataControl::Batch startSave;
     Init();
 }
 

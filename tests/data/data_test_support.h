@@ -2,7 +2,12 @@
 // scope that installs a store for SaveDataControl and removes it again.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,10 @@ struct Row {
     std::string value;
     bool operator==(const Row&) const = default;
 };
+
+inline void PrintTo(const Row& r, std::ostream* os) {
+    *os << "(" << r.key << ", " << r.kind << ", " << r.value << ")";
+}
 
 inline std::string FloatText(float v) {
     char buf[32];
@@ -61,6 +70,61 @@ public:
     }
 
     std::vector<Row> log;
+};
+
+// A recording store that keeps a revision, as the on-disk store does, so that the hub writes only
+// the keys whose value it does not hold yet. It also records syncs, as ("<sync>", "", "").
+class TrackedPrefs : public RecordingPrefs {
+public:
+    void set_int(const std::string& key, int value) override {
+        RecordingPrefs::set_int(key, value);
+        revision_ = new_revision();
+    }
+    void set_float(const std::string& key, float value) override {
+        RecordingPrefs::set_float(key, value);
+        revision_ = new_revision();
+    }
+    void set_string(const std::string& key, const std::string& value) override {
+        RecordingPrefs::set_string(key, value);
+        revision_ = new_revision();
+    }
+    void delete_key(const std::string& key) override {
+        RecordingPrefs::delete_key(key);
+        revision_ = new_revision();
+    }
+    void delete_all() override {
+        RecordingPrefs::delete_all();
+        revision_ = new_revision();
+    }
+    bool sync() override {
+        log.push_back({"<sync>", "", ""});
+        return true;
+    }
+    std::uint64_t revision() const override { return revision_; }
+
+private:
+    std::uint64_t revision_ = new_revision();
+};
+
+// A folder of its own below the system's temporary folder, removed when the scope ends (also when
+// a test stops at a failed assertion).
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
 };
 
 class StoreScope {

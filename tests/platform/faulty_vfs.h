@@ -1,8 +1,13 @@
 // A SQLite VFS named "faulty" that passes everything to the default VFS, except that every write
 // fails as on a full disk while FaultyVfs::full is set. It stands in for a file system that fills up
 // and empties again, which a test cannot make for real without privileges.
+//
+// It also counts the writes to the log and the syncs of the log and of the database file, and can
+// kill the process in the middle of a write to the log (half of it written), as a phone's system
+// kills a game at any instant.
 #pragma once
 
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -33,12 +38,23 @@ public:
     static inline std::atomic<bool> full{false};
     // Writes refused since the last reset.
     static inline std::atomic<int> refused{0};
+    // Writes to the log, and syncs of the log and of the database file, so far.
+    static inline std::atomic<int> log_writes{0};
+    static inline std::atomic<int> log_syncs{0};
+    static inline std::atomic<int> db_syncs{0};
+    // When set to n > 0, the n-th write to the log from now on writes the first half of its bytes and
+    // then the process is killed.
+    static inline std::atomic<int> kill_at_log_write{0};
 
 private:
     struct File {
         sqlite3_file base;
+        int flags;           // what the file is (SQLITE_OPEN_WAL, SQLITE_OPEN_MAIN_DB, ...)
         sqlite3_file* real;  // placed right after this struct
     };
+
+    static bool is_log(sqlite3_file* f) { return (reinterpret_cast<File*>(f)->flags & SQLITE_OPEN_WAL) != 0; }
+    static bool is_db(sqlite3_file* f) { return (reinterpret_cast<File*>(f)->flags & SQLITE_OPEN_MAIN_DB) != 0; }
 
     static sqlite3_file* real_of(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
@@ -46,6 +62,7 @@ private:
         auto* real_vfs = static_cast<sqlite3_vfs*>(vfs->pAppData);
         auto* f = reinterpret_cast<File*>(file);
         f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->flags = flags;
         f->base.pMethods = nullptr;
         int rc = real_vfs->xOpen(real_vfs, name, f->real, flags, out_flags);
         if (f->real->pMethods) f->base.pMethods = methods_for(f->real->pMethods);
@@ -70,12 +87,23 @@ private:
                     ++refused;
                     return SQLITE_FULL;
                 }
+                if (is_log(f)) {
+                    ++log_writes;
+                    if (kill_at_log_write > 0 && --kill_at_log_write == 0) {
+                        real_of(f)->pMethods->xWrite(real_of(f), buf, n / 2, at);
+                        ::raise(SIGKILL);
+                    }
+                }
                 return real_of(f)->pMethods->xWrite(real_of(f), buf, n, at);
             };
             m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
                 return real_of(f)->pMethods->xTruncate(real_of(f), size);
             };
-            m.xSync = [](sqlite3_file* f, int flags) { return real_of(f)->pMethods->xSync(real_of(f), flags); };
+            m.xSync = [](sqlite3_file* f, int flags) {
+                if (is_log(f)) ++log_syncs;
+                if (is_db(f)) ++db_syncs;
+                return real_of(f)->pMethods->xSync(real_of(f), flags);
+            };
             m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
                 return real_of(f)->pMethods->xFileSize(real_of(f), size);
             };

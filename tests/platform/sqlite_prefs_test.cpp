@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +280,126 @@ TEST_F(SqlitePrefsTest, FileIsAPlainSqliteTableInWalMode) {
               (std::vector<std::string>{"key|TEXT|0|1", "kind|INTEGER|1|0", "value||0|0"}));
     EXPECT_EQ(raw_rows(path_, "SELECT key, kind, typeof(value), value FROM prefs ORDER BY key"),
               (std::vector<std::string>{"coins|0|integer|120", "lang|2|text|en", "volume|1|real|0.5"}));
+}
+
+// The rows that the database file holds by itself, without its log: what a power loss that also
+// took the log's unsynced pages would leave. -1 when that file has no prefs table (yet).
+int rows_without_log(const std::string& path, const std::string& scratch) {
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    fs::copy_file(path, scratch, ec);
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (!ec && sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            rows = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    fs::remove(scratch, ec);
+    return rows;
+}
+
+// A save only writes the log: it never waits for the disk. sync() is what makes the saves durable
+// beyond the process: the log synced, copied into the database file, and that synced.
+TEST_F(SqlitePrefsTest, SavesWaitForNoDiskAndSyncPutsThemInTheDatabaseFile) {
+    using test_support::FaultyVfs;
+    FaultyVfs::install();
+    PrefsOpenReport report;
+    auto store = SqlitePrefs::open(path_, report, FaultyVfs::kName);
+    ASSERT_TRUE(store) << report.message;
+    const std::string scratch = dir_ + "/alone.db";
+    FaultyVfs::log_syncs = 0;
+    FaultyVfs::db_syncs = 0;
+    for (int i = 0; i < 20; ++i) {
+        store->set_int("k" + std::to_string(i), i);
+        ASSERT_TRUE(store->save());
+    }
+    EXPECT_EQ(store->commits(), 20);
+    EXPECT_EQ(FaultyVfs::log_syncs + FaultyVfs::db_syncs, 0) << "a save waited for the disk";
+    EXPECT_GT(store->log_pages(), 0);
+    EXPECT_LT(rows_without_log(path_, scratch), 20) << "the saves live in the log until a sync";
+
+    EXPECT_TRUE(store->sync());
+    EXPECT_GE(FaultyVfs::log_syncs, 1);
+    EXPECT_GE(FaultyVfs::db_syncs, 1);
+    EXPECT_EQ(store->log_pages(), 0);
+    EXPECT_EQ(rows_without_log(path_, scratch), 20);
+
+    // Another program reading an older state keeps the log from being copied; the log is synced anyway.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->set_int("late", 1);
+    ASSERT_TRUE(store->save());
+    const int syncs = FaultyVfs::log_syncs;
+    EXPECT_TRUE(store->sync());
+    EXPECT_GT(FaultyVfs::log_syncs, syncs);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    // Closing the store (quitting) copies the rest in.
+    store.reset();
+    EXPECT_FALSE(fs::exists(path_ + "-wal"));
+    EXPECT_EQ(rows_without_log(path_, scratch), 21);
+}
+
+// A session that never syncs still keeps its log bounded: the save that passes the mark copies it in.
+TEST_F(SqlitePrefsTest, ALongSessionWithoutASyncKeepsItsLogBounded) {
+    auto store = open_ok();
+    const std::string bulk(3000, 'x');
+    int most = 0;
+    bool copied = false;
+    for (int i = 0; i < 3 * SqlitePrefs::kLogPagesBeforeCheckpoint && !copied; ++i) {
+        const int before = store->log_pages();
+        store->set_string("bulk" + std::to_string(i % 50), bulk + std::to_string(i));
+        ASSERT_TRUE(store->save());
+        most = std::max(most, store->log_pages());
+        copied = store->log_pages() < before;
+    }
+    // Copied by the save that passed the mark, not before (each save here adds a few pages).
+    EXPECT_TRUE(copied);
+    EXPECT_GT(most, SqlitePrefs::kLogPagesBeforeCheckpoint - 10) << "the log was copied in before the mark";
+    EXPECT_LT(most, SqlitePrefs::kLogPagesBeforeCheckpoint);
+    EXPECT_EQ(rows_without_log(path_, dir_ + "/alone.db"), 50);
+}
+
+// The revision tells a writer whether the store still holds what it left: it moves with every change
+// and only then, and no two stores share one.
+TEST_F(SqlitePrefsTest, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+    auto store = open_ok();
+    store->set_int("i", 1);
+    store->set_float("f", 0.0f);
+    ASSERT_TRUE(store->save());
+    const struct {
+        const char* step;
+        std::function<void(SqlitePrefs&)> run;
+        bool changes;
+    } steps[] = {
+        {"the value it holds", [](SqlitePrefs& s) { s.set_int("i", 1); }, false},
+        {"a save", [](SqlitePrefs& s) { s.save(); }, false},
+        {"another value", [](SqlitePrefs& s) { s.set_int("i", 2); }, true},
+        {"another kind", [](SqlitePrefs& s) { s.set_float("i", 2.0f); }, true},
+        {"-0.0 over 0.0", [](SqlitePrefs& s) { s.set_float("f", -0.0f); }, true},
+        {"a new key", [](SqlitePrefs& s) { s.set_string("s", ""); }, true},
+        {"a delete", [](SqlitePrefs& s) { s.delete_key("s"); }, true},
+        {"deleting everything", [](SqlitePrefs& s) { s.delete_all(); }, true},
+    };
+    std::vector<std::uint64_t> seen = {store->revision()};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const std::uint64_t before = store->revision();
+        step.run(*store);
+        EXPECT_EQ(store->revision() != before, step.changes);
+        if (step.changes) seen.push_back(store->revision());
+    }
+    EXPECT_NE(store->revision(), 0u);
+    PrefsOpenReport report;
+    auto other = SqlitePrefs::open(dir_ + "/other.db", report);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), other->revision()), 0);
 }
 
 TEST_F(SqlitePrefsTest, FailedSaveKeepsChangesForTheNextSave) {

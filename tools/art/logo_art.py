@@ -67,9 +67,9 @@ def title():
     size = 17.0
     text = "Quillory"
     x0 = W / 2 - K.word_width(text) * size / 2
-    base = 440
+    base = 395
     defs = K.rad("halo", [(0, "#fff6c8", 0.9), (1, "#fff6c8", 0)])
-    b = ['<ellipse cx="450" cy="330" rx="440" ry="190" fill="url(#halo)"/>']
+    b = ['<ellipse cx="450" cy="290" rx="440" ry="200" fill="url(#halo)"/>']
     # a plinth shadow under the letters, then the letters
     b.append(g(K.word(text, x0, base, size, INK_SOFT, INK_SOFT, 2.3, 1.3, False), 0, 12, opacity=0.55))
     b.append(K.word(text, x0, base, size, TITLE_COLOURS, INK, 2.3, 1.3))
@@ -78,7 +78,7 @@ def title():
     defs += kd
     lx = x0 + (K.GLYPHS["Q"][0] + K.GLYPHS["u"][0] + K.GLYPHS["i"][0] + 3 * K.LETTER_GAP) * size
     b.insert(1, g(kb, lx - 10, base - 10 * size - 236 * 0.72 + 14, 0.72))
-    for x, y, s in ((110, 200, 22), (800, 190, 18), (820, 470, 14), (70, 470, 12)):
+    for x, y, s in ((110, 160, 22), (800, 150, 18), (820, 430, 14), (70, 430, 12)):
         b.append(K.sparkle(x, y, s, GOLD, INK, 2.5))
     return K.svg(W, H, b, defs)
 

@@ -22,7 +22,7 @@ namespace {
 
 template <class T>
 T* EnsureManager(rt::World& world, const char* name) {
-    if (T* existing = T::Instance()) return existing;
+    if (T* existing = T::Instance(world)) return existing;
     rt::Object* root = world.create(name);
     root->set_persistent(true);
     return root->add<T>();

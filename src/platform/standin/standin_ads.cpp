@@ -610,8 +610,7 @@ void StandinAds::close_card() {
 }
 
 Object* StandinAds::card_object() const {
-    Object* o = card_root_.get();
-    return o && !o->destroying() ? o : nullptr;
+    return card_root_.live();
 }
 
 bool StandinAds::press_card_close() {

@@ -364,8 +364,7 @@ void StandinConsent::show_privacy_options_form(ConsentDone done) {
 }
 
 Object* StandinConsent::form_object() const {
-    Object* o = form_root_.get();
-    return o && !o->destroying() ? o : nullptr;
+    return form_root_.live();
 }
 
 bool StandinConsent::answer_form(bool agree) {

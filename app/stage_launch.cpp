@@ -30,7 +30,7 @@ T* EnsureManager(rt::World& world, const char* name) {
 
 scr_GameDataControl* EnsureHub(rt::World& world, SaveDataControl::eSTORE_STATE storeState) {
     if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) return hub;
-    if (SaveDataControl::GetStore() != &world.prefs()) SaveDataControl::SetStore(&world.prefs(), storeState);
+    if (!world.prefs_given()) SaveDataControl::SetStore(world, &world.prefs(), storeState);
     auto* hub = EnsureManager<scr_GameDataControl>(world, "GameDataControl");
     // Fresh records with the first-run values (written on a first run), then what the store holds.
     hub->StartUpDataSet();

@@ -9,6 +9,7 @@
 #include "data/game_data_control.h"
 #include "data/save_data_control.h"
 #include "platform/sqlite_prefs.h"
+#include "runtime/world.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ void BM_StageSaveAfterMove(benchmark::State& state) {
         state.SkipWithError(("cannot open the store: " + report.message).c_str());
         return;
     }
-    SaveDataControl::SetStore(store.get());
+    rt::World world;
+    SaveDataControl::SetStore(world, store.get());
     scr_GameDataControl hub;
     hub.StartUpDataSet();
     hub.Load();
@@ -45,7 +47,6 @@ void BM_StageSaveAfterMove(benchmark::State& state) {
         if (!hub.StageSave(2, 3, 1)) state.SkipWithError("save failed");
     }
     state.counters["store_keys"] = static_cast<double>(store->keys().size());
-    SaveDataControl::SetStore(nullptr);
 }
 
 BENCHMARK(BM_StageSaveAfterMove)->Unit(benchmark::kMicrosecond);

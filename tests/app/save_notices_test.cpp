@@ -99,7 +99,6 @@ protected:
     void TearDown() override {
         test_support::FaultyVfs::full = false;
         world_.reset();
-        SaveDataControl::SetStore(nullptr);
         store_.reset();
         TextManager::ClearLanguageOverride();
         fs::remove_all(dir_);
@@ -109,7 +108,6 @@ protected:
         rt::PrefsOpenReport report;
         store_ = rt::SqlitePrefs::open(path_, report, test_support::FaultyVfs::kName);
         ASSERT_TRUE(store_) << report.message;
-        SaveDataControl::SetStore(store_.get());
         world_ = std::make_unique<rt::World>();
         world_->set_prefs(store_.get());
         UtilsControl::SetSeed(3);
@@ -258,7 +256,6 @@ TEST(SaveNoticePreview, WritesEveryNotice) {
             for (int i = 0; i < SaveNoticeText::kIdCount; ++i) {
                 TextManager::SetLanguageOverride(lang);
                 rt::MemoryPrefs store;
-                SaveDataControl::SetStore(&store);
                 rt::SdlDevice device(nullptr, screen);
                 {
                     rt::World world;
@@ -281,7 +278,6 @@ TEST(SaveNoticePreview, WritesEveryNotice) {
                     std::string err;
                     EXPECT_TRUE(renderer.save_png(list, path, err)) << err;
                 }
-                SaveDataControl::SetStore(nullptr);
                 TextManager::ClearLanguageOverride();
             }
         }

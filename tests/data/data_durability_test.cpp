@@ -11,6 +11,7 @@
 #include "data/game_data_control.h"
 #include "data/save_data_control.h"
 #include "platform/sqlite_prefs.h"
+#include "runtime/world.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +25,7 @@ protected:
         fs::create_directories(dir_);
         path_ = (dir_ / "save.db").string();
     }
-    void TearDown() override {
-        SaveDataControl::SetStore(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
     std::string path_;
@@ -38,7 +36,8 @@ protected:
     rt::PrefsOpenReport report;
     auto store = rt::SqlitePrefs::open(path, report);
     if (!store) _exit(2);
-    SaveDataControl::SetStore(store.get());
+    rt::World world;
+    SaveDataControl::SetStore(world, store.get());
     scr_GameDataControl hub;
     hub.StartUpDataSet();
     hub.Load();
@@ -82,7 +81,8 @@ TEST_F(DataDurability, AKilledProcessLeavesExactlyItsFlushedWrites) {
     EXPECT_EQ(store->keys().size(), 374u);
     EXPECT_FALSE(store->has_key("UnflushedExtraKey"));
 
-    SaveDataControl::SetStore(store.get());
+    rt::World world;
+    SaveDataControl::SetStore(world, store.get());
     scr_GameDataControl hub;
     hub.StartUpDataSet();
     EXPECT_FALSE(hub.IsFirstRun());

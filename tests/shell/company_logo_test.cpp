@@ -77,7 +77,6 @@ protected:
     }
 
     data_test::RecordingPrefs prefs;
-    data_test::StoreScope store{&prefs};
     rt::World w;
     scr_00_00_SystemBaseControl* root = nullptr;
     scr_GameDataControl* hub = nullptr;

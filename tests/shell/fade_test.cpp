@@ -209,7 +209,6 @@ protected:
     }
 
     data_test::RecordingPrefs prefs;
-    data_test::StoreScope store{&prefs};
     rt::World w;
     scr_00_00_SystemBaseControl* root = nullptr;
     std::vector<eSCENE_TYPE> built;

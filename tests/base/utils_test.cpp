@@ -56,6 +56,7 @@ TEST(UtilsRandom, ZeroMaxLeavesTheStateAndOneStillAdvances) {
 }
 
 TEST(UtilsRandom, SharedGeneratorFollowsStateAndSeed) {
+    rt::World world;  // whose random source it is
     UtilsControl::SetRandomState(1, 2, 3, 4);
     EXPECT_EQ(UtilsControl::RandomRange(0, 100), 61);
     EXPECT_EQ(UtilsControl::RandomRange(0, 100), 75);

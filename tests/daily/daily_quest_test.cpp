@@ -124,6 +124,7 @@ TEST(DailyDraw, ScriptedDrawsFillTheRecord) {
 }
 
 TEST(DailyDraw, ManyDaysWithTheSharedGenerator) {
+    rt::World world;  // whose random source the rules draw from
     UtilsControl::SetSeed(2024);
     for (const std::set<int>& open : {std::set<int>{}, std::set<int>{1, 2, 3}}) {
         FakeHub hub;

@@ -93,14 +93,12 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "save.db").string();
-        TextManager::SetLanguageOverride("ja");
         test_support::FaultyVfs::install();
     }
     void TearDown() override {
         test_support::FaultyVfs::full = false;
         world_.reset();
         store_.reset();
-        TextManager::ClearLanguageOverride();
         fs::remove_all(dir_);
     }
 
@@ -110,6 +108,7 @@ protected:
         ASSERT_TRUE(store_) << report.message;
         world_ = std::make_unique<rt::World>();
         world_->set_prefs(store_.get());
+        TextManager::SetLanguageOverride("ja");
         UtilsControl::SetSeed(3);
         app::LaunchStage(*world_, 1, 1, 1);
         app::StoreStatus status;
@@ -254,11 +253,11 @@ TEST(SaveNoticePreview, WritesEveryNotice) {
         for (const rt::IntSize screen : {rt::IntSize{828, 1792}, rt::IntSize{360, 640}, rt::IntSize{1280, 720}}) {
             if (!all_sizes && screen.w != 828) continue;
             for (int i = 0; i < SaveNoticeText::kIdCount; ++i) {
-                TextManager::SetLanguageOverride(lang);
                 rt::MemoryPrefs store;
                 rt::SdlDevice device(nullptr, screen);
                 {
                     rt::World world;
+                    TextManager::SetLanguageOverride(lang);
                     world.set_prefs(&store);
                     world.set_device(&device);
                     world.set_text_metrics(&metrics);
@@ -278,7 +277,6 @@ TEST(SaveNoticePreview, WritesEveryNotice) {
                     std::string err;
                     EXPECT_TRUE(renderer.save_png(list, path, err)) << err;
                 }
-                TextManager::ClearLanguageOverride();
             }
         }
     }

@@ -245,6 +245,7 @@ TEST(UtilsTransform, OneComponentSettersKeepTheOthers) {
 }
 
 TEST(UtilsDebugLog, SilentByDefaultAndFormatsWhenEchoed) {
+    rt::World world;  // the echo is a setting of the world
     ASSERT_FALSE(DebugLog::Echo());
     testing::internal::CaptureStderr();
     DebugLog::Log("{0} of {1}", 3, "five");
@@ -254,7 +255,6 @@ TEST(UtilsDebugLog, SilentByDefaultAndFormatsWhenEchoed) {
     DebugLog::SetEcho(true);
     testing::internal::CaptureStderr();
     DebugLog::Log("{1} after {0}, {2} kept", 'a', 2.5);
-    DebugLog::SetEcho(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "2.5 after a, {2} kept\n");
 }
 

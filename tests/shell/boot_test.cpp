@@ -74,7 +74,6 @@ protected:
         w.scenes().add(SceneNameOf(eSCENE_TYPE::SystemBaseControl), BuildSystemScene);
         w.scenes().add(SceneNameOf(eSCENE_TYPE::CompanyLogo), [](rt::World& world) { world.create("LogoScene"); });
     }
-    ~BootTest() override { TextManager::ClearLanguageOverride(); }
 
     void Prepare(const Service& service, const Saved& saved) {
         if (saved.terms || saved.country || saved.accepted || saved.record) {

@@ -39,7 +39,6 @@ protected:
         hub->Load();
         step(20);
     }
-    ~LogoTest() override { TextManager::ClearLanguageOverride(); }
 
     void Stub(eSCENE_TYPE type) {
         w.scenes().add(SceneNameOf(type), [this, type](rt::World& world) {

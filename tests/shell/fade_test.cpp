@@ -185,7 +185,6 @@ protected:
         step(20);
         prefs.log.clear();
     }
-    ~TransitionTest() override { TextManager::ClearLanguageOverride(); }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             w.input().begin_frame();

@@ -32,9 +32,9 @@ std::vector<app::Json> RunScript(rt::World& w, const std::string& script) {
 }
 
 TEST(WindowCommands, OpenTapAndReadTheResults) {
-    TextManager::SetLanguageOverride("ja");
     ResultLog::Clear();
     rt::World w;
+    TextManager::SetLanguageOverride("ja");
     rt::EventSystem::ensure(w);
     // The window answers its buttons' paths; tapping one delivers its result.
     const auto first = RunScript(w, "window MsgCom\n");
@@ -52,7 +52,6 @@ TEST(WindowCommands, OpenTapAndReadTheResults) {
     EXPECT_EQ(answers[4]["text"], "メニュー");
     EXPECT_TRUE(answers[5].contains("error"));
     EXPECT_TRUE(answers[6].contains("error"));
-    TextManager::ClearLanguageOverride();
 }
 
 }  // namespace

@@ -24,10 +24,7 @@ protected:
         RegisterMsgWindowTemplates(w);
         ResultLog::Clear();
     }
-    ~WindowWorld() override {
-        TextManager::ClearLanguageOverride();
-        ResultLog::Clear();
-    }
+    ~WindowWorld() override { ResultLog::Clear(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

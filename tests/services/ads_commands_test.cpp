@@ -14,7 +14,6 @@
 namespace {
 
 TEST(AdsCommands, ScriptConsentAndRewardRequestReachTheResultsLog) {
-    ResultLog::Clear();
     rt::World world;
     std::istringstream in;
     std::ostringstream out;

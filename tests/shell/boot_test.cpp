@@ -18,7 +18,6 @@
 #include "shell/system_boot.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_control.h"
-#include "windows/result_log.h"
 
 namespace {
 
@@ -69,7 +68,6 @@ protected:
     BootTest() {
         w.set_prefs(&prefs);
         TextManager::SetLanguageOverride("en");
-        ResultLog::Clear();
         w.scenes().add(kSystemBootSceneName, BuildSystemBootScene);
         w.scenes().add(SceneNameOf(eSCENE_TYPE::SystemBaseControl), BuildSystemScene);
         w.scenes().add(SceneNameOf(eSCENE_TYPE::CompanyLogo), [](rt::World& world) { world.create("LogoScene"); });

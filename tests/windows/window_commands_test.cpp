@@ -8,7 +8,6 @@
 #include "base/text_manager.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "windows/result_log.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ std::vector<app::Json> RunScript(rt::World& w, const std::string& script) {
 }
 
 TEST(WindowCommands, OpenTapAndReadTheResults) {
-    ResultLog::Clear();
     rt::World w;
     TextManager::SetLanguageOverride("ja");
     rt::EventSystem::ensure(w);

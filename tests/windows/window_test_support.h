@@ -22,9 +22,7 @@ protected:
         TextManager::SetLanguageOverride("en");
         es = rt::EventSystem::ensure(w);
         RegisterMsgWindowTemplates(w);
-        ResultLog::Clear();
     }
-    ~WindowWorld() override { ResultLog::Clear(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/ads_service.h"
 #include "runtime/audio.h"
+#include "runtime/consent_service.h"
 #include "runtime/video.h"
 
 namespace rt {
@@ -18,6 +20,16 @@ thread_local World* t_entered = nullptr;
 World* World::current() {
     if (t_entered) return t_entered;
     return t_worlds.empty() ? nullptr : t_worlds.back();
+}
+
+AdsService* AdsService::current() {
+    const World* world = World::current();
+    return world ? world->ads() : nullptr;
+}
+
+ConsentService* ConsentService::current() {
+    const World* world = World::current();
+    return world ? world->consent() : nullptr;
 }
 
 WorldScope::WorldScope(World& world) : previous_(t_entered) {

@@ -10,7 +10,8 @@
 //   6. deferred destruction: on_destroy, then the objects are freed
 //
 // The world owns what a game reaches beyond its objects: the input, the clock, the device, the
-// preference store in use, the audio device and the services of the folders above (services.h).
+// preference store in use, the audio device, the advertising and consent services and the
+// services of the folders above (services.h).
 // Nothing of it is shared with another world.
 //
 // The current world. Code that has no world at hand (the static wrappers of the game's managers,
@@ -37,7 +38,9 @@
 
 namespace rt {
 
+class AdsService;
 class AudioDevice;
+class ConsentService;
 class VideoLibrary;
 
 class World {
@@ -97,6 +100,11 @@ public:
     const TextMetrics& text_metrics() const { return *metrics_; }
     void set_text_metrics(const TextMetrics* m) { metrics_ = m ? m : &default_metrics_; }
     VideoLibrary& videos();
+    // The advertising and consent services, or nullptr; the platform sets them.
+    AdsService* ads() const { return ads_; }
+    void set_ads(AdsService* ads) { ads_ = ads; }
+    ConsentService* consent() const { return consent_; }
+    void set_consent(ConsentService* consent) { consent_ = consent; }
     // One object per type for the folders above the runtime.
     Services& services() { return services_; }
     const Services& services() const { return services_; }
@@ -137,6 +145,8 @@ private:
     MemoryPrefs default_prefs_;
     PreferenceStore* prefs_ = &default_prefs_;
     bool prefs_given_ = false;
+    AdsService* ads_ = nullptr;
+    ConsentService* consent_ = nullptr;
 
     std::unique_ptr<AudioDevice> null_audio_;
     AudioDevice* audio_ = nullptr;

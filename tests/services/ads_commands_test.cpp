@@ -36,8 +36,8 @@ TEST(AdsCommands, ScriptConsentAndRewardRequestReachTheResultsLog) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, "Reward");
     EXPECT_EQ(log[0].name, "SKIP");
-    app::ReleaseStandinAds();
-    EXPECT_EQ(rt::AdsService::current(), nullptr);
+    app::ReleaseStandinAds(world);
+    EXPECT_EQ(world.ads(), nullptr);
 }
 
 }  // namespace

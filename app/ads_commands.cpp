@@ -18,10 +18,10 @@ namespace {
 
 using eREWARD_AREA = AnalyticsController::eREWARD_AREA;
 
-std::unique_ptr<rt::StandinAds>& StandinSlot() {
-    static std::unique_ptr<rt::StandinAds> slot;
-    return slot;
-}
+// The world's stand-in, owned by the world.
+struct StandinAdsSlot {
+    std::unique_ptr<rt::StandinAds> ads;
+};
 
 const char* const kAreaNames[] = {"None",      "Gallery", "Shop",     "Daily",   "Login",
                                   "MainBoost", "Ufo",     "Roulatte", "PnlReset"};
@@ -53,8 +53,8 @@ UtilsControl& EnsureRewardManagers(rt::World& world) {
     AdsManager::Ensure(world);
     PupMsgBG::Ensure(world);
     RegisterMsgWindowTemplates(world);
-    UtilsControl* utils = UtilsControl::Instance();
-    if (!utils || utils->world() != &world) {
+    UtilsControl* utils = UtilsControl::Instance(world);
+    if (!utils) {
         rt::Object* root = world.create("UtilsControl");
         root->set_persistent(true);
         utils = root->add<UtilsControl>();
@@ -64,14 +64,14 @@ UtilsControl& EnsureRewardManagers(rt::World& world) {
 
 Json Status(rt::World& world) {
     Json j = Json::object();
-    if (auto* ads = AdsManager::Instance(); ads && ads->world() == &world) {
+    if (auto* ads = AdsManager::Instance(world)) {
         rt::Exposed e;
         ads->expose(e);
         for (const auto& [key, value] : e.fields()) {
             std::visit([&j, &key](const auto& x) { j[key] = x; }, value);
         }
     }
-    if (auto* standin = rt::StandinAds::Instance()) {
+    if (auto* standin = dynamic_cast<rt::StandinAds*>(world.ads())) {
         j["card"] = standin->card_object() != nullptr;
         j["banner_visible"] = standin->banner_visible();
         j["live_ads"] = standin->live_ads();
@@ -82,16 +82,16 @@ Json Status(rt::World& world) {
 }  // namespace
 
 rt::StandinAds& InstallStandinAds(rt::World& world) {
-    auto& slot = StandinSlot();
-    if (!slot || &slot->world() != &world || !slot->world_alive()) {
+    auto& slot = world.services().get<StandinAdsSlot>().ads;
+    if (!slot || !slot->world_alive()) {
         slot.reset();
         slot = std::make_unique<rt::StandinAds>(world);
     }
     return *slot;
 }
 
-void ReleaseStandinAds() {
-    StandinSlot().reset();
+void ReleaseStandinAds(rt::World& world) {
+    world.services().get<StandinAdsSlot>().ads.reset();
 }
 
 void AddAdsCommands(rt::World& world, AutomationDriver& driver) {

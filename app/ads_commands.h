@@ -19,11 +19,11 @@ namespace app {
 
 class AutomationDriver;
 
-// The process's stand-in advertising service for this world, created and
-// installed on first use.
+// The world's stand-in advertising service, created on first use and owned by
+// the world.
 rt::StandinAds& InstallStandinAds(rt::World& world);
-// Removes that stand-in (before its world goes, where a world is short-lived).
-void ReleaseStandinAds();
+// Removes that stand-in before its world goes.
+void ReleaseStandinAds(rt::World& world);
 void AddAdsCommands(rt::World& world, AutomationDriver& driver);
 
 }  // namespace app

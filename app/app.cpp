@@ -94,7 +94,7 @@ int run(const Options& o) {
 
     // The platform outlives the world: components reach the store, the audio
     // device and the window until the world's last on_destroy. Declared first,
-    // they are destroyed last.
+    // they are destroyed last. The world is the only holder of the store.
     StoreStatus store_status;
     std::unique_ptr<rt::PreferenceStore> store = OpenSaveStore(o, store_status);
     rt::SdlTextMetrics metrics;
@@ -105,7 +105,7 @@ int run(const Options& o) {
     std::unique_ptr<rt::SdlDevice> device;
     auto world_owner = std::make_unique<rt::World>();
     rt::World& world = *world_owner;
-    world.set_prefs(store.get());
+    SaveDataControl::SetStore(world, store.get(), store_status.state);
     world.set_text_metrics(&metrics);
 
     if (o.headless) {
@@ -115,7 +115,6 @@ int run(const Options& o) {
             recorder = std::make_unique<SoundRecorder>(o.sound_out);
             if (!recorder->ok()) {
                 std::cerr << "quillory: " << recorder->error() << "\n";
-                SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
                 return 2;
             }
             world.set_audio(&recorder->mixer());
@@ -126,7 +125,6 @@ int run(const Options& o) {
         } catch (const std::exception& e) {
             std::cerr << "quillory: cannot open a window: " << e.what()
                       << "\n(use --headless to run without a display)\n";
-            SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
             return 1;
         }
         window->set_pause_callback([&world](bool paused) { world.notify_pause(paused); });
@@ -206,9 +204,8 @@ int run(const Options& o) {
     world.prefs().save();
     driver.reset();
     world_owner.reset();
+    // The world, the store's only holder, is gone: nothing reaches the store any more.
     CloseSaveStore(*store, store_status);
-    // The store goes with this function; nothing may reach it afterwards.
-    SaveDataControl::SetStore(nullptr, SaveDataControl::eSTORE_STATE::None);
     if (recorder && !recorder->finish()) {
         std::cerr << "quillory: " << recorder->error() << "\n";
         return 1;

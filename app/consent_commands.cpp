@@ -11,10 +11,10 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<rt::StandinConsent>& StandinSlot() {
-    static std::unique_ptr<rt::StandinConsent> slot;
-    return slot;
-}
+// The world's stand-in, owned by the world.
+struct StandinConsentSlot {
+    std::unique_ptr<rt::StandinConsent> consent;
+};
 
 Json State(rt::StandinConsent& s) {
     Json j = Json::object();
@@ -34,7 +34,7 @@ Json State(rt::StandinConsent& s) {
 }  // namespace
 
 rt::StandinConsent& InstallStandinConsent(rt::World& world) {
-    auto& slot = StandinSlot();
+    auto& slot = world.services().get<StandinConsentSlot>().consent;
     if (!slot || !slot->world_alive()) {
         slot.reset();
         slot = std::make_unique<rt::StandinConsent>(world);
@@ -43,8 +43,8 @@ rt::StandinConsent& InstallStandinConsent(rt::World& world) {
     return *slot;
 }
 
-void ReleaseStandinConsent() {
-    StandinSlot().reset();
+void ReleaseStandinConsent(rt::World& world) {
+    world.services().get<StandinConsentSlot>().consent.reset();
 }
 
 void AddConsentCommands(rt::World& world, AutomationDriver& driver) {

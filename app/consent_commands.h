@@ -20,11 +20,11 @@ namespace app {
 
 class AutomationDriver;
 
-// The process's stand-in consent service for this world, created and installed on first use; its
-// form speaks the game's language.
+// The world's stand-in consent service, created on first use and owned by the world; its form
+// speaks the game's language.
 rt::StandinConsent& InstallStandinConsent(rt::World& world);
-// Removes that stand-in (before its world goes, where a world is short-lived).
-void ReleaseStandinConsent();
+// Removes that stand-in before its world goes.
+void ReleaseStandinConsent(rt::World& world);
 void AddConsentCommands(rt::World& world, AutomationDriver& driver);
 
 }  // namespace app

@@ -137,9 +137,8 @@ std::unique_ptr<rt::PreferenceStore> OpenSaveStore(const Options& o, StoreStatus
         status.usable = false;
         if (opened != ID::UNKNOWN) status.notices.push_back(opened);
         std::cerr << "quillory: playing without saving: progress in this session will not be kept\n";
-        auto memory = std::make_unique<rt::MemoryPrefs>();
-        SaveDataControl::SetStore(memory.get(), SaveDataControl::eSTORE_STATE::Unusable);
-        return memory;
+        status.state = SaveDataControl::eSTORE_STATE::Unusable;
+        return std::make_unique<rt::MemoryPrefs>();
     }
 
     // This process holds the save: notices kept by an earlier run come back, after what this start found.
@@ -163,8 +162,7 @@ std::unique_ptr<rt::PreferenceStore> OpenSaveStore(const Options& o, StoreStatus
         if (k.first != opened) status.notices.push_back(k.first);
     }
 
-    SaveDataControl::SetStore(store.get(), report.moved_aside ? SaveDataControl::eSTORE_STATE::Recovered
-                                                              : SaveDataControl::eSTORE_STATE::Ready);
+    status.state = report.moved_aside ? SaveDataControl::eSTORE_STATE::Recovered : SaveDataControl::eSTORE_STATE::Ready;
     return store;
 }
 

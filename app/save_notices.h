@@ -18,6 +18,7 @@
 
 #include "app/options.h"
 #include "base/save_notice_text.h"
+#include "data/save_data_control.h"
 #include "runtime/component.h"
 #include "runtime/draw.h"
 #include "runtime/handle.h"
@@ -35,10 +36,12 @@ struct StoreStatus {
     bool usable = true;                       // false: running on an in-memory store, nothing is saved
     std::string kept_file;                    // "<save>.notices" when this process holds the save, else ""
     std::vector<SaveNoticeText::ID> notices;  // what opening the store found, to show at start
+    // What the world is told of the store with it (SaveDataControl::SetStore).
+    SaveDataControl::eSTORE_STATE state = SaveDataControl::eSTORE_STATE::Ready;
 };
 
-// Opens the save store named by the options (or the default one) and hands it to the save wrapper. A
-// store that cannot be used leaves the game on an in-memory store, and status says what to tell.
+// Opens the save store named by the options (or the default one), for the application to hand to its
+// world. A store that cannot be used leaves the game on an in-memory store, and status says what to tell.
 std::unique_ptr<rt::PreferenceStore> OpenSaveStore(const Options& options, StoreStatus& status);
 
 // The last save at exit, once the world is gone: waits a little for a locked file. A save that still

@@ -26,7 +26,7 @@ namespace {
 
 template <class T>
 T* EnsureManager(rt::World& world, const char* name) {
-    if (T* existing = T::Instance()) return existing;
+    if (T* existing = T::Instance(world)) return existing;
     rt::Object* root = world.create(name);
     root->set_persistent(true);
     return root->add<T>();
@@ -34,7 +34,7 @@ T* EnsureManager(rt::World& world, const char* name) {
 
 scr_GameDataControl* EnsureHub(rt::World& world, SaveDataControl::eSTORE_STATE storeState) {
     if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) return hub;
-    if (SaveDataControl::GetStore() != &world.prefs()) SaveDataControl::SetStore(&world.prefs(), storeState);
+    if (!world.prefs_given()) SaveDataControl::SetStore(world, &world.prefs(), storeState);
     auto* hub = EnsureManager<scr_GameDataControl>(world, "GameDataControl");
     // Fresh records with the first-run values (written on a first run), then what the store holds.
     hub->StartUpDataSet();

@@ -441,7 +441,8 @@ void BM_StartUpRead(benchmark::State& state) {
             state.SkipWithError(report.message.c_str());
             return;
         }
-        SaveDataControl::SetStore(store.get());
+        rt::World world;
+        SaveDataControl::SetStore(world, store.get());
         {
             scr_GameDataControl hub;
             hub.StartUpDataSet();

@@ -2,6 +2,26 @@
 
 #include <cstdio>
 
+#include "runtime/world.h"
+
+namespace {
+
+struct LogEcho {
+    bool on = false;
+};
+
+}  // namespace
+
+void DebugLog::SetEcho(bool on) {
+    if (rt::World* world = rt::World::current()) world->services().get<LogEcho>().on = on;
+}
+
+bool DebugLog::Echo() {
+    const rt::World* world = rt::World::current();
+    const LogEcho* echo = world ? world->services().find<LogEcho>() : nullptr;
+    return echo && echo->on;
+}
+
 std::string DebugLog::Format(std::string_view format, const std::vector<std::string>& args) {
     std::string out;
     out.reserve(format.size());

@@ -1,5 +1,6 @@
 // The game's logging entry points. The game writes no log: both calls discard
-// their arguments. Tests and development runs may switch on an echo to stderr.
+// their arguments. Tests and development runs may switch on an echo to stderr,
+// for the current world.
 //
 // The format uses numbered placeholders: DebugLog::Log("{0} of {1}", a, b).
 #pragma once
@@ -13,16 +14,16 @@ class DebugLog {
 public:
     template <class... Args>
     static void Log(std::string_view format, const Args&... args) {
-        if (s_echo) Write("", format, {ToText(args)...});
+        if (Echo()) Write("", format, {ToText(args)...});
     }
     template <class... Args>
     static void LogError(std::string_view format, const Args&... args) {
-        if (s_echo) Write("error: ", format, {ToText(args)...});
+        if (Echo()) Write("error: ", format, {ToText(args)...});
     }
 
-    // Off by default.
-    static void SetEcho(bool on) { s_echo = on; }
-    static bool Echo() { return s_echo; }
+    // Off by default, and without a world.
+    static void SetEcho(bool on);
+    static bool Echo();
 
     // The message with each {n} replaced by the n-th argument; a placeholder
     // without an argument stays as written.
@@ -36,6 +37,4 @@ private:
         return s.str();
     }
     static void Write(const char* prefix, std::string_view format, const std::vector<std::string>& args);
-
-    inline static bool s_echo = false;
 };

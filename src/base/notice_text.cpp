@@ -3,51 +3,66 @@
 #include <optional>
 
 #include "base/text_manager.h"
+#include "runtime/world.h"
 
 namespace {
 
 using ID = TextData_SCT::ID;
 
-std::optional<NoticeText>& notice_slot() {
-    static std::optional<NoticeText> slot;
-    return slot;
+NoticeText BuildNotice() {
+    NoticeText t;
+    t.m_Title = {TextManager::Text(ID::NOTICE_00), TextManager::Text(ID::NOTICE_00)};
+    t.m_TopMsg = {TextManager::Text(ID::NOTICE_03), TextManager::Text(ID::NOTICE_07)};
+    t.m_URL = {NoticeSettings::kSocialPageUrl, ""};
+    t.m_UndMsg = {TextManager::Text(ID::NOTICE_05), TextManager::Text(ID::NOTICE_09)};
+    return t;
 }
 
-std::optional<AdventNoticeText>& advent_slot() {
-    static std::optional<AdventNoticeText> slot;
-    return slot;
+AdventNoticeText BuildAdvent() {
+    AdventNoticeText t;
+    t.m_Title = {TextManager::Text(ID::NOTICE_00), TextManager::Text(ID::SELSTAGE_42)};
+    t.m_TopMsg = {"", TextManager::Text(ID::ADV_XMAS_07)};
+    return t;
+}
+
+// The texts a world took on their first use.
+struct NoticeTexts {
+    std::optional<NoticeText> notice;
+    std::optional<AdventNoticeText> advent;
+};
+
+NoticeTexts* Slot() {
+    rt::World* world = rt::World::current();
+    return world ? &world->services().get<NoticeTexts>() : nullptr;
 }
 
 }  // namespace
 
 const NoticeText& NoticeText::Get() {
-    std::optional<NoticeText>& slot = notice_slot();
+    NoticeTexts* slot = Slot();
     if (!slot) {
-        NoticeText t;
-        t.m_Title = {TextManager::Text(ID::NOTICE_00), TextManager::Text(ID::NOTICE_00)};
-        t.m_TopMsg = {TextManager::Text(ID::NOTICE_03), TextManager::Text(ID::NOTICE_07)};
-        t.m_URL = {NoticeSettings::kSocialPageUrl, ""};
-        t.m_UndMsg = {TextManager::Text(ID::NOTICE_05), TextManager::Text(ID::NOTICE_09)};
-        slot = std::move(t);
+        // Without a world: the texts in the language of no world, which never change.
+        static const NoticeText worldless = BuildNotice();
+        return worldless;
     }
-    return *slot;
+    if (!slot->notice) slot->notice = BuildNotice();
+    return *slot->notice;
 }
 
 void NoticeText::Reset() {
-    notice_slot().reset();
+    if (NoticeTexts* slot = Slot()) slot->notice.reset();
 }
 
 const AdventNoticeText& AdventNoticeText::Get() {
-    std::optional<AdventNoticeText>& slot = advent_slot();
+    NoticeTexts* slot = Slot();
     if (!slot) {
-        AdventNoticeText t;
-        t.m_Title = {TextManager::Text(ID::NOTICE_00), TextManager::Text(ID::SELSTAGE_42)};
-        t.m_TopMsg = {"", TextManager::Text(ID::ADV_XMAS_07)};
-        slot = std::move(t);
+        static const AdventNoticeText worldless = BuildAdvent();
+        return worldless;
     }
-    return *slot;
+    if (!slot->advent) slot->advent = BuildAdvent();
+    return *slot->advent;
 }
 
 void AdventNoticeText::Reset() {
-    advent_slot().reset();
+    if (NoticeTexts* slot = Slot()) slot->advent.reset();
 }

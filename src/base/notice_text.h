@@ -1,5 +1,5 @@
 // The texts of the home screen's notices and of the event notices, taken from the
-// text table the first time they are used and kept for the rest of the process.
+// text table the first time they are used in a world and kept while the world lives.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ struct NoticeText {
 
     // The texts, filled in the text manager's language on the first call.
     static const NoticeText& Get();
-    // Forgets the texts so that the next Get() reads them again (tests).
+    // Forgets the world's texts so that the next Get() reads them again.
     static void Reset();
 };
 

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "runtime/world.h"
+
 namespace {
 
 constexpr std::string_view kNames[] = {
@@ -100,8 +102,9 @@ void report(const TextData_SCT::Table& table, const std::string& path) {
         std::cerr << "text table: " << (table.errors.size() - kReportedErrors) << " more problems in " << path << '\n';
 }
 
-TextData_SCT::Table& shared_storage() {
-    static TextData_SCT::Table table = [] {
+// The file's table, read once and never changed: every world reads the same asset.
+const TextData_SCT::Table& shared_storage() {
+    static const TextData_SCT::Table table = [] {
         const std::string path = TextData_SCT::DefaultPath();
         TextData_SCT::Table t = TextData_SCT::LoadFile(path);
         report(t, path);
@@ -220,12 +223,24 @@ std::string TextData_SCT::DefaultPath() {
     return dir + "/text/texts.tsv";
 }
 
+namespace {
+
+// A world's own table in place of the file's.
+struct TableReplacement {
+    std::optional<TextData_SCT::Table> table;
+};
+
+}  // namespace
+
 const TextData_SCT::Table& TextData_SCT::Shared() {
+    if (const rt::World* world = rt::World::current()) {
+        if (const auto* own = world->services().find<TableReplacement>(); own && own->table) return *own->table;
+    }
     return shared_storage();
 }
 
 void TextData_SCT::ReplaceShared(Table table) {
-    shared_storage() = std::move(table);
+    if (rt::World* world = rt::World::current()) world->services().get<TableReplacement>().table = std::move(table);
 }
 
 TextData_SCT::Cell TextData_SCT::GetCell(ID id, LANGUAGE lang) {

@@ -104,11 +104,13 @@ public:
     // is set, else the asset folder the game was built with.
     static std::string DefaultPath();
 
-    // The game's table, read from DefaultPath() the first time it is asked for.
+    // The game's table, read from DefaultPath() the first time it is asked for (and
+    // the same for every world), unless the current world was given one of its own.
     // Read errors are reported on stderr once; the table is then partly or wholly
     // empty and texts fall back as absent cells do.
     static const Table& Shared();
-    // Replaces the shared table (tests that need a table of their own).
+    // Gives the current world a table of its own (tests that need one); nothing
+    // without a world.
     static void ReplaceShared(Table table);
 
     // A cell of the shared table, or nullopt when it is absent or out of range.

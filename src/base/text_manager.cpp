@@ -12,9 +12,14 @@ namespace {
 using ID = TextData_SCT::ID;
 using LANGUAGE = TextData_SCT::LANGUAGE;
 
-std::optional<LANGUAGE>& override_slot() {
-    static std::optional<LANGUAGE> slot;
-    return slot;
+// The --lang choice of a world, kept among its services.
+struct LanguageOverrideSlot {
+    std::optional<LANGUAGE> lang;
+};
+
+std::optional<LANGUAGE> override_of(const rt::World* world) {
+    const auto* slot = world ? world->services().find<LanguageOverrideSlot>() : nullptr;
+    return slot ? slot->lang : std::nullopt;
 }
 
 // Lower case, '_' as '-', and without a POSIX encoding or modifier ("ja_JP.UTF-8@x").
@@ -87,7 +92,7 @@ std::string TextManager::Text(ID id) {
 
 TextManager::LANGUAGE TextManager::CurrentLanguage() {
     if (const TextManager* m = Instance()) return m->GetLanguage();
-    return override_slot().value_or(LANGUAGE::ENGLISH);
+    return override_of(rt::World::current()).value_or(LANGUAGE::ENGLISH);
 }
 
 // ---- choosing the language ----
@@ -132,22 +137,23 @@ std::optional<TextManager::LANGUAGE> TextManager::LanguageFromCode(std::string_v
 
 bool TextManager::SetLanguageOverride(const std::string& code) {
     const std::optional<LANGUAGE> lang = LanguageFromCode(code);
-    if (!lang) return false;
-    override_slot() = lang;
+    rt::World* w = rt::World::current();
+    if (!lang || !w) return false;
+    w->services().get<LanguageOverrideSlot>().lang = lang;
     return true;
 }
 
 void TextManager::ClearLanguageOverride() {
-    override_slot().reset();
+    if (rt::World* w = rt::World::current()) w->services().get<LanguageOverrideSlot>().lang.reset();
 }
 
 std::optional<TextManager::LANGUAGE> TextManager::LanguageOverride() {
-    return override_slot();
+    return override_of(rt::World::current());
 }
 
 void TextManager::OnSingletonAwake() {
-    if (override_slot()) {
-        SetLanguage(*override_slot());
+    if (const std::optional<LANGUAGE> lang = override_of(world())) {
+        SetLanguage(*lang);
         return;
     }
     rt::World* w = world();

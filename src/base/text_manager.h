@@ -1,4 +1,4 @@
-// The text manager: picks the language of this process once, from the device's
+// The text manager: picks the language of its world once, from the device's
 // system language (or the --lang option), and answers text requests from the
 // text table, falling back to the Japanese cell where a language has none.
 //
@@ -18,7 +18,7 @@ public:
     using ID = TextData_SCT::ID;
     using LANGUAGE = TextData_SCT::LANGUAGE;
 
-    // The language of this process (a LANGUAGE value), set when the manager starts.
+    // The language of its world (a LANGUAGE value), set when the manager starts.
     int m_e_refLang = static_cast<int>(LANGUAGE::ENGLISH);
 
     // The text of row id in m_e_refLang, or its Japanese cell when that cell is
@@ -45,8 +45,9 @@ public:
 
     // The --lang option: "ja", "en", "es", "ko", "zh-Hans" or "zh-Hant" (letter case
     // ignored, '_' taken as '-'). It decides the language of every manager that
-    // starts afterwards, in place of the device. Unknown codes are refused (false)
-    // and leave the override as it was.
+    // starts afterwards in the current world, in place of the device. Unknown codes
+    // are refused (false) and leave the override as it was; without a world there
+    // is nothing to set (false).
     static bool SetLanguageOverride(const std::string& code);
     static void ClearLanguageOverride();
     static std::optional<LANGUAGE> LanguageOverride();
@@ -77,7 +78,7 @@ protected:
 };
 
 // A component on a UI text of a scene: shows the text of its identifier in the
-// process language, with the font face of that language.
+// language of its world, with the font face of that language.
 class ChangeLangCmnText : public rt::Component {
 public:
     int ID = static_cast<int>(TextData_SCT::ID::UNKNOWN);

@@ -73,20 +73,34 @@ std::array<std::int64_t, 4> XorShiftRandom::WordsFromPlatform() {
 
 // ---- UtilsControl: random numbers ----
 
-XorShiftRandom& UtilsControl::Generator() {
-    EnsureSeeded();
-    return s_random;
+namespace {
+
+// The world's random source.
+struct RandomSource {
+    XorShiftRandom random;
+    bool seeded = false;
+
+    XorShiftRandom& Seeded() {
+        if (!seeded) {
+            const auto words = XorShiftRandom::WordsFromPlatform();
+            random.SetState(words[0], words[1], words[2], words[3]);
+            seeded = true;
+        }
+        return random;
+    }
+};
+
+RandomSource* Source() {
+    rt::World* world = rt::World::current();
+    return world ? &world->services().get<RandomSource>() : nullptr;
 }
 
-void UtilsControl::EnsureSeeded() {
-    if (s_seeded) return;
-    const auto words = XorShiftRandom::WordsFromPlatform();
-    s_random.SetState(words[0], words[1], words[2], words[3]);
-    s_seeded = true;
-}
+}  // namespace
 
 int UtilsControl::RandomRange(int min, int max) {
-    return Generator().RandomRange(min, max);
+    if (RandomSource* source = Source()) return source->Seeded().RandomRange(min, max);
+    const auto words = XorShiftRandom::WordsFromPlatform();
+    return XorShiftRandom(words[0], words[1], words[2], words[3]).RandomRange(min, max);
 }
 
 void UtilsControl::SetSeed(std::uint32_t seed) {
@@ -95,12 +109,15 @@ void UtilsControl::SetSeed(std::uint32_t seed) {
 }
 
 void UtilsControl::SetRandomState(std::int64_t x, std::int64_t y, std::int64_t z, std::int64_t w) {
-    s_random.SetState(x, y, z, w);
-    s_seeded = true;
+    RandomSource* source = Source();
+    if (!source) return;
+    source->random.SetState(x, y, z, w);
+    source->seeded = true;
 }
 
 std::array<std::int64_t, 4> UtilsControl::RandomState() {
-    return Generator().State();
+    RandomSource* source = Source();
+    return source ? source->Seeded().State() : std::array<std::int64_t, 4>{};
 }
 
 // ---- UtilsControl: camera ----
@@ -108,7 +125,7 @@ std::array<std::int64_t, 4> UtilsControl::RandomState() {
 void UtilsControl::OnSingletonAwake() {
     // The generator is seeded when the manager comes to life, unless the run was
     // given a seed before.
-    EnsureSeeded();
+    world()->services().get<RandomSource>().Seeded();
 }
 
 float UtilsControl::FitSize(float w, float h, float fixedW, float fixedH) {

@@ -78,10 +78,12 @@ public:
     rt::Handle<rt::Object> m_obj_netConnect;
 
     // ---- random numbers ----
-    // The game's random source. Seeds itself from the platform on first use unless
-    // a seed or a state has been set.
+    // The game's random source, one per world (the current world's; without any world
+    // each call draws from a fresh generator seeded from the platform). Seeds itself
+    // from the platform on first use unless a seed or a state has been set.
     static int RandomRange(int min, int max);
-    // A fixed seed (the command line's --seed): the run's random choices repeat.
+    // A fixed seed for the current world (the command line's --seed): the run's random
+    // choices repeat. Without a world nothing is set.
     static void SetSeed(std::uint32_t seed);
     // Exact generator words, for reproducing a known sequence.
     static void SetRandomState(std::int64_t x, std::int64_t y, std::int64_t z, std::int64_t w);
@@ -107,12 +109,8 @@ protected:
     void OnSingletonAwake() override;
 
 private:
-    static XorShiftRandom& Generator();
-    static void EnsureSeeded();
     void ApplyZoom();
 
-    inline static XorShiftRandom s_random;
-    inline static bool s_seeded = false;
     // The camera's pose when the running zoom began; the zoom blends from it.
     rt::Vec3 m_ZoomFromPos{};
     float m_ZoomFromSize = 0.0f;

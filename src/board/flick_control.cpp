@@ -163,7 +163,7 @@ void FlickControl::PnlInVisible(scr_02_00_PnlBaseMng* mng, bool isNotInvisible) 
 }
 
 void FlickControl::CallPnlVisible(scr_02_00_PnlBaseMng* mng, bool isVisible) {
-    if (!mng || mng->destroying() || !mng->object() || mng->object()->destroying()) return;
+    if (!mng || mng->destroy_requested()) return;
     mng->CallPnlVisible(isVisible);
 }
 

@@ -11,9 +11,7 @@ void scr_02_00_PnlBaseMng::on_step(float /*dt*/) {
 }
 
 scr_02_00_OrnamentControl* scr_02_00_PnlBaseMng::CatOrn() const {
-    scr_02_00_OrnamentControl* orn = m_NowCatOrn.get();
-    if (!orn || orn->destroying() || orn->object()->destroying()) return nullptr;
-    return orn;
+    return m_NowCatOrn.live();
 }
 
 scr_02_00_PnlControl* scr_02_00_PnlBaseMng::Cell(int index) const {

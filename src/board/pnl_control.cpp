@@ -5,9 +5,7 @@
 namespace {
 
 scr_02_00_OrnamentControl* Alive(const rt::Handle<scr_02_00_OrnamentControl>& h) {
-    scr_02_00_OrnamentControl* orn = h.get();
-    if (!orn || orn->destroying() || orn->object()->destroying()) return nullptr;
-    return orn;
+    return h.live();
 }
 
 // The see-through press and the skill selection tint a panel alike and differ only in how

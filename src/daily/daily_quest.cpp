@@ -4,6 +4,7 @@
 
 #include "base/utils_control.h"
 #include "data/game_data_control.h"
+#include "runtime/world.h"
 
 namespace {
 
@@ -43,14 +44,15 @@ private:
     static scr_GameDataControl* hub() { return scr_GameDataControl::Instance(); }
 };
 
-DailyQuest::HubProvider& hub_provider() {
-    static DailyQuest::HubProvider provider;
-    return provider;
-}
+// The provider a world was given.
+struct HubProviderSlot {
+    DailyQuest::HubProvider provider;
+};
 
 DailyQuestHub* provided_hub() {
-    const auto& provider = hub_provider();
-    return provider ? provider() : GameDataHub::Get();
+    const rt::World* world = rt::World::current();
+    const HubProviderSlot* slot = world ? world->services().find<HubProviderSlot>() : nullptr;
+    return slot && slot->provider ? slot->provider() : GameDataHub::Get();
 }
 
 template <class E>
@@ -79,7 +81,8 @@ DailyQuest::DailyQuest(DailyQuestHub* hub, Random random) : m_Hub(hub), m_Random
 }
 
 void DailyQuest::SetHubProvider(HubProvider provider) {
-    hub_provider() = std::move(provider);
+    if (rt::World* world = rt::World::current())
+        world->services().get<HubProviderSlot>().provider = std::move(provider);
 }
 
 DailyQuestHub* DailyQuest::Hub() const {

@@ -130,8 +130,9 @@ public:
     // Rules over a given hub (nullptr: no hub) and random source (empty: the shared generator).
     explicit DailyQuest(DailyQuestHub* hub, Random random = {});
 
-    // Where instances made without a hub find it: by default the game data hub
-    // (none while it does not exist); an empty provider restores that default.
+    // Where instances made without a hub find it, in the current world: by default
+    // the game data hub (none while it does not exist); an empty provider restores
+    // that default.
     static void SetHubProvider(HubProvider provider);
 
     // ---- the quest ----

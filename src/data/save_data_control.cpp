@@ -1,48 +1,77 @@
 #include "data/save_data_control.h"
 
-rt::PreferenceStore* SaveDataControl::store_ = nullptr;
-SaveDataControl::eSTORE_STATE SaveDataControl::state_ = SaveDataControl::eSTORE_STATE::None;
-int SaveDataControl::failed_saves_ = 0;
-bool SaveDataControl::save_failing_ = false;
-int SaveDataControl::batch_depth_ = 0;
-bool SaveDataControl::save_held_ = false;
-bool SaveDataControl::sync_held_ = false;
+#include "runtime/world.h"
+
+namespace {
+
+// What the wrapper knows of the store its world holds, kept beside it in the world.
+struct StoreHealth {
+    const rt::PreferenceStore* store = nullptr;  // the store the figures below are about
+    SaveDataControl::eSTORE_STATE state = SaveDataControl::eSTORE_STATE::Ready;
+    int failed_saves = 0;
+    bool save_failing = false;
+    // Open batches, and what they were asked for.
+    int batch_depth = 0;
+    bool save_held = false;
+    bool sync_held = false;
+};
+
+rt::PreferenceStore* StoreOf(rt::World* world) {
+    return world && world->prefs_given() ? &world->prefs() : nullptr;
+}
+
+// The current world's store, or nullptr.
+rt::PreferenceStore* Store() {
+    return StoreOf(rt::World::current());
+}
+
+// The health of the current world's store (which must exist); fresh figures for a store the
+// wrapper was not told about.
+StoreHealth& Health() {
+    rt::World& world = *rt::World::current();
+    StoreHealth& health = world.services().get<StoreHealth>();
+    if (const rt::PreferenceStore* store = StoreOf(&world); health.store != store) health = StoreHealth{store};
+    return health;
+}
+
+}  // namespace
 
 void SaveDataControl::SetStore(rt::PreferenceStore* store, eSTORE_STATE state) {
-    store_ = store;
-    state_ = store ? state : eSTORE_STATE::None;
-    failed_saves_ = 0;
-    save_failing_ = false;
-    save_held_ = false;
-    sync_held_ = false;
+    if (rt::World* world = rt::World::current()) SetStore(*world, store, state);
+}
+
+void SaveDataControl::SetStore(rt::World& world, rt::PreferenceStore* store, eSTORE_STATE state) {
+    world.set_prefs(store);
+    world.services().get<StoreHealth>() = StoreHealth{store, store ? state : eSTORE_STATE::None};
 }
 
 rt::PreferenceStore* SaveDataControl::GetStore() {
-    return store_;
+    return Store();
 }
 
 SaveDataControl::eSTORE_STATE SaveDataControl::GetStoreState() {
-    return state_;
+    return Store() ? Health().state : eSTORE_STATE::None;
 }
 
 bool SaveDataControl::IsStoreDurable() {
-    return store_ && (state_ == eSTORE_STATE::Ready || state_ == eSTORE_STATE::Recovered);
+    const eSTORE_STATE state = GetStoreState();
+    return state == eSTORE_STATE::Ready || state == eSTORE_STATE::Recovered;
 }
 
 void SaveDataControl::SetInt(const std::string& key, int value) {
-    if (store_) store_->set_int(key, value);
+    if (rt::PreferenceStore* store = Store()) store->set_int(key, value);
 }
 
 void SaveDataControl::SetBool(const std::string& key, bool defaultBool) {
-    if (store_) store_->set_int(key, defaultBool ? 1 : 0);
+    if (rt::PreferenceStore* store = Store()) store->set_int(key, defaultBool ? 1 : 0);
 }
 
 void SaveDataControl::SetFloat(const std::string& key, float value) {
-    if (store_) store_->set_float(key, value);
+    if (rt::PreferenceStore* store = Store()) store->set_float(key, value);
 }
 
 void SaveDataControl::SetString(const std::string& key, const std::string& value) {
-    if (store_) store_->set_string(key, value);
+    if (rt::PreferenceStore* store = Store()) store->set_string(key, value);
 }
 
 int SaveDataControl::GetInt(const std::string& key) {
@@ -50,7 +79,8 @@ int SaveDataControl::GetInt(const std::string& key) {
 }
 
 int SaveDataControl::GetInt(const std::string& key, int defaultValue) {
-    return store_ ? store_->get_int(key, defaultValue) : defaultValue;
+    const rt::PreferenceStore* store = Store();
+    return store ? store->get_int(key, defaultValue) : defaultValue;
 }
 
 bool SaveDataControl::GetBool(const std::string& key) {
@@ -62,7 +92,8 @@ float SaveDataControl::GetFloat(const std::string& key) {
 }
 
 float SaveDataControl::GetFloat(const std::string& key, float defaultValue) {
-    return store_ ? store_->get_float(key, defaultValue) : defaultValue;
+    const rt::PreferenceStore* store = Store();
+    return store ? store->get_float(key, defaultValue) : defaultValue;
 }
 
 std::string SaveDataControl::GetString(const std::string& key) {
@@ -70,46 +101,55 @@ std::string SaveDataControl::GetString(const std::string& key) {
 }
 
 std::string SaveDataControl::GetString(const std::string& key, const std::string& defaultValue) {
-    return store_ ? store_->get_string(key, defaultValue) : defaultValue;
+    const rt::PreferenceStore* store = Store();
+    return store ? store->get_string(key, defaultValue) : defaultValue;
 }
 
 bool SaveDataControl::HasKey(const std::string& key) {
-    return store_ && store_->has_key(key);
+    const rt::PreferenceStore* store = Store();
+    return store && store->has_key(key);
 }
 
 bool SaveDataControl::Save() {
-    if (!store_) return false;
-    if (batch_depth_ > 0) {
-        save_held_ = true;
-        return !save_failing_;
+    rt::PreferenceStore* store = Store();
+    if (!store) return false;
+    StoreHealth& health = Health();
+    if (health.batch_depth > 0) {
+        health.save_held = true;
+        return !health.save_failing;
     }
-    save_failing_ = !store_->save();
-    if (save_failing_) ++failed_saves_;
-    return !save_failing_;
+    const bool saved = store->save();
+    health.save_failing = !saved;
+    if (!saved) ++health.failed_saves;
+    return saved;
 }
 
 bool SaveDataControl::Sync() {
-    if (!store_) return false;
-    if (batch_depth_ > 0) {
-        save_held_ = true;
-        sync_held_ = true;
-        return !save_failing_;
+    rt::PreferenceStore* store = Store();
+    if (!store) return false;
+    StoreHealth& health = Health();
+    if (health.batch_depth > 0) {
+        health.save_held = true;
+        health.sync_held = true;
+        return !health.save_failing;
     }
     const bool saved = Save();
-    const bool synced = store_->sync();
+    const bool synced = store->sync();
     return saved && synced;
 }
 
 SaveDataControl::Batch::Batch() {
-    ++batch_depth_;
+    if (Store()) ++Health().batch_depth;
 }
 
 SaveDataControl::Batch::~Batch() {
-    if (--batch_depth_ > 0) return;
-    const bool save = save_held_;
-    const bool sync = sync_held_;
-    save_held_ = false;
-    sync_held_ = false;
+    if (!Store()) return;
+    StoreHealth& health = Health();
+    if (health.batch_depth == 0 || --health.batch_depth > 0) return;
+    const bool save = health.save_held;
+    const bool sync = health.sync_held;
+    health.save_held = false;
+    health.sync_held = false;
     if (sync) {
         Sync();
     } else if (save) {
@@ -118,20 +158,21 @@ SaveDataControl::Batch::~Batch() {
 }
 
 int SaveDataControl::GetFailedSaveCount() {
-    return failed_saves_;
+    return Store() ? Health().failed_saves : 0;
 }
 
 bool SaveDataControl::IsSaveFailing() {
     // Also a save made straight on the store (the ads consent record has its own).
-    return store_ && (save_failing_ || store_->last_fault() != rt::StoreFault::None);
+    const rt::PreferenceStore* store = Store();
+    return store && (Health().save_failing || store->last_fault() != rt::StoreFault::None);
 }
 
 rt::StoreFault SaveDataControl::GetSaveFault() {
     if (!IsSaveFailing()) return rt::StoreFault::None;
-    const rt::StoreFault fault = store_->last_fault();
+    const rt::StoreFault fault = Store()->last_fault();
     return fault == rt::StoreFault::None ? rt::StoreFault::Other : fault;
 }
 
 void SaveDataControl::DeleteAll() {
-    if (store_) store_->delete_all();
+    if (rt::PreferenceStore* store = Store()) store->delete_all();
 }

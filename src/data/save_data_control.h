@@ -1,6 +1,7 @@
-// The game's only way into the preference store: a static, typed wrapper. The application opens
-// the store and hands it over with SetStore() before the data hub starts; every read and write of
-// the game goes through here afterwards.
+// The game's only way into the preference store: a static, typed wrapper over the store of the
+// current world (rt::World::current()). The application opens the store and hands it to its world
+// with SetStore() before the data hub starts; every read and write of the game goes through here
+// afterwards. The world is the one holder of the store: two worlds never write into each other's.
 //
 // Booleans are stored as the integers 1 and 0 and read back as "value > 0". Reads of an absent key
 // (or of a key holding another kind) return the given default, else 0, 0.0, false or "".
@@ -12,19 +13,26 @@
 //   Unusable   no durable store could be opened; the store given (usually an in-memory one) loses
 //              everything at exit.
 // The data hub never treats an unusable store as a first run (it writes nothing at start), and the
-// system root reads GetStoreState() to tell the player. Without any store every call is a no-op
-// and reads return their defaults.
+// system root reads GetStoreState() to tell the player. Without any store (no world, or a world
+// that was given none) every call is a no-op and reads return their defaults; a store given to the
+// world directly (rt::World::set_prefs) counts as Ready.
 #pragma once
 
 #include <string>
 
 #include "runtime/prefs.h"
 
+namespace rt {
+class World;
+}
+
 class SaveDataControl {
 public:
     enum class eSTORE_STATE : int { None = 0, Ready, Recovered, Unusable, nMax };
 
+    // Gives the current world (or `world`) its store; nullptr takes it back.
     static void SetStore(rt::PreferenceStore* store, eSTORE_STATE state = eSTORE_STATE::Ready);
+    static void SetStore(rt::World& world, rt::PreferenceStore* store, eSTORE_STATE state = eSTORE_STATE::Ready);
     static rt::PreferenceStore* GetStore();
     static eSTORE_STATE GetStoreState();
     // A store is set and what is saved there outlives the process.
@@ -71,13 +79,4 @@ public:
     static rt::StoreFault GetSaveFault();
     // Removes every key, the ads consent record included.
     static void DeleteAll();
-
-private:
-    static rt::PreferenceStore* store_;
-    static eSTORE_STATE state_;
-    static int failed_saves_;
-    static bool save_failing_;
-    static int batch_depth_;
-    static bool save_held_;
-    static bool sync_held_;
 };

@@ -7,7 +7,7 @@
 // caused it. Events are plain callback slots on the ad: setting a slot subscribes
 // to the event, clearing it unsubscribes; an event whose slot is empty is dropped.
 //
-// The game reaches the service installed with AdsService::install(); without one
+// The game reaches the service its world was given (World::set_ads); without one
 // it runs as if the service never started.
 #pragma once
 
@@ -117,16 +117,8 @@ public:
     // Third partner: a boolean consent metadata entry ("gdpr.consent").
     virtual void set_partner3_metadata(const std::string& key, bool value) = 0;
 
-    // The service the game uses, or nullptr. install() returns the previous one.
-    static AdsService* current() { return current_; }
-    static AdsService* install(AdsService* service) {
-        AdsService* previous = current_;
-        current_ = service;
-        return previous;
-    }
-
-private:
-    inline static AdsService* current_ = nullptr;
+    // The service of the current world (World::ads), or nullptr.
+    static AdsService* current();
 };
 
 }  // namespace rt

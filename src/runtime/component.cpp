@@ -13,6 +13,10 @@ namespace rt {
 
 World* Component::world() const { return object_ ? object_->world() : nullptr; }
 
+bool Component::destroy_requested() const {
+    return destroying_ || (object_ && object_->destroying());
+}
+
 bool Component::active_and_enabled() const {
     return enabled_ && !destroying_ && object_ && !object_->destroying() && object_->active_in_hierarchy();
 }
@@ -21,6 +25,7 @@ void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->active_in_hierarchy() || destroying_) return;
+    WorldScope scope(*object_->world());
     if (enabled && !enable_sent_) {
         enable_sent_ = true;
         on_enable();

@@ -56,6 +56,8 @@ public:
     bool active_and_enabled() const;
     bool started() const { return started_; }
     bool destroying() const { return destroying_; }
+    // This component or its object is being destroyed.
+    bool destroy_requested() const override;
 
     // Step group: lower groups step first; within a group, creation order.
     // Read once when the component is attached.

@@ -5,7 +5,7 @@
 // Every answer arrives later on the frame thread, never inside the call that asked for it, as an
 // error text that is empty on success.
 //
-// The game reaches the service installed with ConsentService::install(); without one it behaves
+// The game reaches the service its world was given (World::set_consent); without one it behaves
 // as if every request failed.
 #pragma once
 
@@ -55,16 +55,8 @@ public:
     // when the player refused, none when no answer is known.
     virtual std::optional<bool> personalised_ads_consent() const = 0;
 
-    // The service the game uses, or nullptr. install() returns the previous one.
-    static ConsentService* current() { return current_; }
-    static ConsentService* install(ConsentService* service) {
-        ConsentService* previous = current_;
-        current_ = service;
-        return previous;
-    }
-
-private:
-    inline static ConsentService* current_ = nullptr;
+    // The service of the current world (World::consent), or nullptr.
+    static ConsentService* current();
 };
 
 inline const char* consent_status_name(ConsentStatus status) {

@@ -5,6 +5,11 @@
 // destroyed (at the end of the frame in which destroy was requested) the token
 // is gone and the handle reads as none. Hold Handles, never raw pointers, in
 // fields that outlive the current call.
+//
+// get() answers until the target is freed, so a callback in the frame of a
+// destroy still reaches it; live() answers only while no destroy has been
+// requested (for a component: of it or of its object), for code that must not
+// start anything with a target that is on its way out.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +25,8 @@ public:
     virtual ~Lifetime() = default;
 
     std::weak_ptr<const void> life_token() const { return life_; }
+    // A destroy has been requested and takes effect at the end of the frame.
+    virtual bool destroy_requested() const { return false; }
 
 private:
     std::shared_ptr<char> life_;
@@ -38,6 +45,11 @@ public:
 
     // The target, or nullptr once it has been destroyed.
     T* get() const { return life_.expired() ? nullptr : ptr_; }
+    // The target, or nullptr as soon as its destroy has been requested.
+    T* live() const {
+        T* target = get();
+        return target && !static_cast<const Lifetime*>(target)->destroy_requested() ? target : nullptr;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -130,6 +130,7 @@ void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
     const bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
+    WorldScope scope(*world_);
     refresh_active(parent_active);
 }
 
@@ -199,6 +200,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    WorldScope scope(*world_);
     world_->register_component(c);
     c->on_awake();
     if (!c->destroying_ && c->enabled_ && active_in_hierarchy_ && !c->enable_sent_) {

@@ -108,6 +108,7 @@ public:
     // Requests destruction of this object and its subtree at the end of the frame.
     void destroy();
     bool destroying() const { return destroying_; }
+    bool destroy_requested() const override { return destroying_; }
 
 private:
     friend class World;

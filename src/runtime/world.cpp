@@ -2,23 +2,65 @@
 
 #include <algorithm>
 
+#include "runtime/ads_service.h"
 #include "runtime/audio.h"
+#include "runtime/consent_service.h"
 #include "runtime/video.h"
 
 namespace rt {
 
+namespace {
+
+// The worlds of this thread in the order they were made, and the one entered by a scope.
+thread_local std::vector<World*> t_worlds;
+thread_local World* t_entered = nullptr;
+
+}  // namespace
+
+World* World::current() {
+    if (t_entered) return t_entered;
+    return t_worlds.empty() ? nullptr : t_worlds.back();
+}
+
+AdsService* AdsService::current() {
+    const World* world = World::current();
+    return world ? world->ads() : nullptr;
+}
+
+ConsentService* ConsentService::current() {
+    const World* world = World::current();
+    return world ? world->consent() : nullptr;
+}
+
+WorldScope::WorldScope(World& world) : previous_(t_entered) {
+    t_entered = &world;
+}
+
+WorldScope::~WorldScope() {
+    t_entered = previous_;
+}
 
 World::World()
     : root_(new Object(this, "")), null_audio_(std::make_unique<AudioDevice>()),
       videos_(std::make_unique<VideoLibrary>()) {
     audio_ = null_audio_.get();
+    t_worlds.push_back(this);
 }
 
 World::~World() {
-    // Orderly teardown: every component hears on_destroy once.
-    for (Object* r : roots()) r->persistent_ = false;
-    for (Object* r : roots()) destroy(r);
-    run_destroys();
+    {
+        WorldScope scope(*this);
+        // Orderly teardown: every component hears on_destroy once.
+        for (Object* r : roots())
+            r->persistent_ = false;
+        for (Object* r : roots())
+            destroy(r);
+        run_destroys();
+        // Then the services, which the components' last words may still have used.
+        services_.clear();
+    }
+    if (t_entered == this) t_entered = nullptr;
+    t_worlds.erase(std::remove(t_worlds.begin(), t_worlds.end(), this), t_worlds.end());
 }
 
 void World::set_audio(AudioDevice* audio) { audio_ = audio ? audio : null_audio_.get(); }
@@ -153,6 +195,7 @@ void World::run_starts() {
 }
 
 void World::step(float dt) {
+    WorldScope scope(*this);
     stepping_ = true;
     time_.delta = dt;
     time_.game_time += dt;
@@ -185,6 +228,7 @@ void World::step(float dt) {
 
 void World::notify_pause(bool paused) {
     if (paused == paused_) return;
+    WorldScope scope(*this);
     paused_ = paused;
     audio_->suspend_all(paused);
     const std::size_t n = ordered_.size();
@@ -218,6 +262,7 @@ void World::finalize_object(Object* obj) {
 
 void World::run_destroys() {
     if (doomed_objects_.empty() && doomed_components_.empty()) return;
+    WorldScope scope(*this);
     // Callbacks may destroy more; loop until nothing is left.
     while (!doomed_objects_.empty() || !doomed_components_.empty()) {
         auto comps = std::move(doomed_components_);

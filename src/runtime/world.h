@@ -8,6 +8,16 @@
 //   5. on_start for what was attached or activated during 3 and 4, so that the
 //      frame's picture shows it in its first pose (its first step comes next frame)
 //   6. deferred destruction: on_destroy, then the objects are freed
+//
+// The world owns what a game reaches beyond its objects: the input, the clock, the device, the
+// preference store in use, the audio device, the advertising and consent services and the
+// services of the folders above (services.h).
+// Nothing of it is shared with another world.
+//
+// The current world. Code that has no world at hand (the static wrappers of the game's managers,
+// `X::Instance()`) reaches the current one: the world that is stepping or delivering one of its
+// callbacks, or one entered with a WorldScope; otherwise the latest made of the worlds that still
+// exist. A process normally has one.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +33,14 @@
 #include "runtime/object.h"
 #include "runtime/prefs.h"
 #include "runtime/scene.h"
+#include "runtime/services.h"
 #include "runtime/time.h"
 
 namespace rt {
 
+class AdsService;
 class AudioDevice;
+class ConsentService;
 class VideoLibrary;
 
 class World {
@@ -73,8 +86,14 @@ public:
     DeviceClock& clock() { return clock_; }
     Device& device() { return *device_; }
     void set_device(Device* device) { device_ = device ? device : &default_device_; }
+    // The store in use: the one given, else a store in memory of the world's own.
     PreferenceStore& prefs() { return *prefs_; }
-    void set_prefs(PreferenceStore* prefs) { prefs_ = prefs ? prefs : &default_prefs_; }
+    void set_prefs(PreferenceStore* prefs) {
+        prefs_ = prefs ? prefs : &default_prefs_;
+        prefs_given_ = prefs != nullptr;
+    }
+    // A store was given (and not taken back).
+    bool prefs_given() const { return prefs_given_; }
     AudioDevice& audio() { return *audio_; }
     void set_audio(AudioDevice* audio);
     TemplateRegistry& templates() { return templates_; }
@@ -86,6 +105,14 @@ public:
     const TextMetrics& text_metrics() const { return *metrics_; }
     void set_text_metrics(const TextMetrics* m) { metrics_ = m ? m : &default_metrics_; }
     VideoLibrary& videos();
+    // The advertising and consent services, or nullptr; the platform sets them.
+    AdsService* ads() const { return ads_; }
+    void set_ads(AdsService* ads) { ads_ = ads; }
+    ConsentService* consent() const { return consent_; }
+    void set_consent(ConsentService* consent) { consent_ = consent; }
+    // One object per type for the folders above the runtime.
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
     IntSize screen_size() const { return device_->screen_size(); }
     // The active camera with the lowest depth order (the first in the tree among equals).
     Camera* main_camera() const;
@@ -98,6 +125,9 @@ public:
     void register_component(Component* c);
     void destroy_all_scene_objects();  // every root that is not persistent
     void flush_destroys() { run_destroys(); }
+
+    // The current world (see the top of this file), or nullptr when none exists.
+    static World* current();
 
 private:
     void merge_incoming();
@@ -125,6 +155,10 @@ private:
     Device* device_ = &default_device_;
     MemoryPrefs default_prefs_;
     PreferenceStore* prefs_ = &default_prefs_;
+    bool prefs_given_ = false;
+    AdsService* ads_ = nullptr;
+    ConsentService* consent_ = nullptr;
+
     std::unique_ptr<AudioDevice> null_audio_;
     AudioDevice* audio_ = nullptr;
     TemplateRegistry templates_;
@@ -133,6 +167,20 @@ private:
     TextMetrics default_metrics_;
     const TextMetrics* metrics_ = &default_metrics_;
     std::unique_ptr<VideoLibrary> videos_;
+    // Last, so that they go first: their destructors may still reach the members above.
+    Services services_;
+};
+
+// Makes a world the current one until the scope ends; scopes nest.
+class WorldScope {
+public:
+    explicit WorldScope(World& world);
+    ~WorldScope();
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    World* previous_;
 };
 
 }  // namespace rt

@@ -55,7 +55,7 @@ const char* AdsManager::InterstitialResultName(eINTERSTATIAL_RESULT result) {
 }
 
 AdsManager* AdsManager::Ensure(rt::World& world) {
-    if (auto* m = Instance(); m && m->world() == &world && !m->destroying()) return m;
+    if (auto* m = InstanceHandle(world).live()) return m;
     rt::Object* root = world.create("AdsManager");
     root->set_persistent(true);
     auto* manager = root->add<AdsManager>();

@@ -3,6 +3,8 @@
 #include <array>
 #include <sstream>
 
+#include "runtime/world.h"
+
 namespace {
 
 constexpr int kStagesPerDifficulty = 25;
@@ -60,16 +62,36 @@ std::string AnalyticsCall::Text() const {
     return out.str();
 }
 
+namespace {
+
+// A world's listener.
+struct SinkSlot {
+    AnalyticsSink* sink = nullptr;
+};
+
+}  // namespace
+
 AnalyticsSink* AnalyticsController::SetSink(AnalyticsSink* sink) {
-    AnalyticsSink* previous = s_sink;
-    s_sink = sink;
+    rt::World* world = rt::World::current();
+    return world ? SetSink(*world, sink) : nullptr;
+}
+
+AnalyticsSink* AnalyticsController::SetSink(rt::World& world, AnalyticsSink* sink) {
+    SinkSlot& slot = world.services().get<SinkSlot>();
+    AnalyticsSink* previous = slot.sink;
+    slot.sink = sink;
     return previous;
+}
+
+AnalyticsSink* AnalyticsController::Sink() {
+    const rt::World* world = rt::World::current();
+    const SinkSlot* slot = world ? world->services().find<SinkSlot>() : nullptr;
+    return slot ? slot->sink : nullptr;
 }
 
 void AnalyticsController::Emit(const char* hook, std::vector<AnalyticsValue> args) {
     // Without a listener a hook does nothing at all.
-    if (!s_sink) return;
-    s_sink->OnHook(AnalyticsCall{hook, std::move(args)});
+    if (AnalyticsSink* sink = Sink()) sink->OnHook(AnalyticsCall{hook, std::move(args)});
 }
 
 void AnalyticsController::Initialize() {
@@ -78,7 +100,7 @@ void AnalyticsController::Initialize() {
 }
 
 void AnalyticsController::SetCustomEvent(const std::string& name, const Parameters& parameters) {
-    if (!s_sink) return;
+    if (!Sink()) return;
     std::vector<AnalyticsValue> args{name};
     for (const auto& [key, value] : parameters) {
         args.emplace_back(key);
@@ -168,6 +190,18 @@ std::string AnalyticsController::StageName(AnalyticsCode eStageId) {
 std::string AnalyticsController::AdventItemName(AnalyticsCode itemType) {
     if (itemType.value < 0 || itemType.value >= kAdventItems) return {};
     return "Item" + std::to_string(itemType.value + 1);
+}
+
+AnalyticsRecorder::AnalyticsRecorder() : world_(rt::World::current()) {
+    if (world_) previous_ = AnalyticsController::SetSink(*world_, this);
+}
+
+AnalyticsRecorder::AnalyticsRecorder(rt::World& world) : world_(&world) {
+    previous_ = AnalyticsController::SetSink(world, this);
+}
+
+AnalyticsRecorder::~AnalyticsRecorder() {
+    if (world_) AnalyticsController::SetSink(*world_, previous_);
 }
 
 std::vector<std::string> AnalyticsRecorder::Texts(std::string_view hook) const {

@@ -2,7 +2,7 @@
 // moment worth counting (a stage opened or cleared, a skill used, a video watched
 // for a reward, ...). In this build the hooks record and send nothing; a reporting
 // back end, or a test, can listen behind them through a sink without touching the
-// callers.
+// callers. Each world has its own listener; a hook reaches the current world's.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+namespace rt {
+class World;
+}
 
 // An argument of a hook as a listener sees it.
 using AnalyticsValue = std::variant<std::int64_t, double, bool, std::string>;
@@ -157,21 +161,24 @@ public:
     static std::string AdventItemName(AnalyticsCode itemType);
 
     // ---- listening ----
-    // Installs a listener (nullptr: none, the default) and returns the previous one.
+    // Gives the current world (or `world`) a listener (nullptr: none, the default) and
+    // returns its previous one. Without a world nothing listens.
     static AnalyticsSink* SetSink(AnalyticsSink* sink);
-    static AnalyticsSink* Sink() { return s_sink; }
+    static AnalyticsSink* SetSink(rt::World& world, AnalyticsSink* sink);
+    static AnalyticsSink* Sink();
 
 private:
     static void Emit(const char* hook, std::vector<AnalyticsValue> args);
-    inline static AnalyticsSink* s_sink = nullptr;
 };
 
-// Records every hook call while it lives; installs itself on creation and puts
-// the previous listener back when it goes.
+// Records every hook call of a world while it lives (the current world's when none
+// is given; it must not outlive the world); listens from its creation and puts the
+// previous listener back when it goes.
 class AnalyticsRecorder : public AnalyticsSink {
 public:
-    AnalyticsRecorder() : previous_(AnalyticsController::SetSink(this)) {}
-    ~AnalyticsRecorder() override { AnalyticsController::SetSink(previous_); }
+    AnalyticsRecorder();
+    explicit AnalyticsRecorder(rt::World& world);
+    ~AnalyticsRecorder() override;
     AnalyticsRecorder(const AnalyticsRecorder&) = delete;
     AnalyticsRecorder& operator=(const AnalyticsRecorder&) = delete;
 
@@ -183,6 +190,7 @@ public:
     void Clear() { calls_.clear(); }
 
 private:
-    AnalyticsSink* previous_;
+    rt::World* world_ = nullptr;
+    AnalyticsSink* previous_ = nullptr;
     std::vector<AnalyticsCall> calls_;
 };

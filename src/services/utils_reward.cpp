@@ -20,7 +20,7 @@ using ID = TextData_SCT::ID;
 // unloaded) leaves an expired ticket behind.
 struct DialogTicket {};
 
-// The request's state beside the utilities.
+// The request's state beside the utilities, kept in their world.
 struct RewardRequest {
     rt::Handle<UtilsControl> owner;
     // m_OnEndRewardEventCallback: the handler the next request answers.
@@ -36,7 +36,7 @@ struct RewardRequest {
 };
 
 RewardRequest& StateOf(const UtilsControl& utils) {
-    static RewardRequest state;
+    RewardRequest& state = utils.world()->services().get<RewardRequest>();
     if (state.owner.get() != &utils) {
         state = RewardRequest{};
         state.owner = const_cast<UtilsControl*>(&utils);

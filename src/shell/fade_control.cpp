@@ -82,7 +82,7 @@ const char* FadeControl::WipeStateName(eWIPE_STATE s) {
 }
 
 FadeControl* FadeControl::Ensure(rt::World& world) {
-    if (FadeControl* f = Instance(); f && f->world() == &world && !f->destroying()) return f;
+    if (FadeControl* f = InstanceHandle(world).live()) return f;
     rt::Object* root = world.create("FadeControl");
     root->set_persistent(true);
     root->add<rt::Canvas>()->sorting_order = kSortingOrder;

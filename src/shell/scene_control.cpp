@@ -66,7 +66,7 @@ const char* SceneTypeName(eSCENE_TYPE type) {
 SceneControl::SceneControl() : m_SceneName(Names()) {}
 
 SceneControl* SceneControl::Ensure(rt::World& world) {
-    if (SceneControl* s = Instance(); s && s->world() == &world && !s->destroying()) return s;
+    if (SceneControl* s = InstanceHandle(world).live()) return s;
     rt::Object* root = world.create("SceneControl");
     root->set_persistent(true);
     auto* control = root->add<SceneControl>();

@@ -25,9 +25,7 @@ constexpr rt::Color kBootBackground = rt::Color::rgb(0xfff3e8);
 
 template <class T>
 T* EnsureManager(rt::World& world, const char* name) {
-    if (T* existing = T::Instance(); existing && existing->world() == &world && !existing->destroying()) {
-        return existing;
-    }
+    if (T* existing = T::InstanceHandle(world).live()) return existing;
     rt::Object* root = world.create(name);
     root->set_persistent(true);
     return root->add<T>();

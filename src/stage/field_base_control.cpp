@@ -53,9 +53,7 @@ scr_02_00_FieldBaseControl::PlayKey scr_02_00_FieldBaseControl::CurrentPlay() {
 }
 
 scr_02_00_PnlManager* scr_02_00_FieldBaseControl::Board() const {
-    scr_02_00_PnlManager* board = m_PnlMng.get();
-    if (!board || board->destroying() || board->object()->destroying()) return nullptr;
-    return board;
+    return m_PnlMng.live();
 }
 
 // ---- start ----------------------------------------------------------------------------------------

@@ -55,8 +55,7 @@ void ScreenBack::on_awake() {
 }
 
 BackKeyControl* BackKeyControl::Ensure(rt::World& world) {
-    if (BackKeyControl* existing = Instance(); existing && existing->world() == &world && !existing->destroying())
-        return existing;
+    if (BackKeyControl* existing = InstanceHandle(world).live()) return existing;
     rt::Object* root = world.create("BackKeyControl");
     root->set_persistent(true);
     auto* control = root->add<BackKeyControl>();

@@ -18,9 +18,15 @@ struct SoundSet {
     rt::ClipRef popup, ok, cancel;
 };
 
-SoundSet& Sounds() {
-    static SoundSet s;
-    return s;
+// The current world's set, or nullptr without a world (the game's own clips then).
+SoundSet* Sounds() {
+    rt::World* world = rt::World::current();
+    return world ? &world->services().get<SoundSet>() : nullptr;
+}
+
+bool Custom() {
+    const SoundSet* s = Sounds();
+    return s && s->custom;
 }
 
 rt::ClipRef LibraryClip(const char* name) {
@@ -58,21 +64,21 @@ const char* CallbackTypeName(eCALLBACK_TYPE type) {
 }
 
 rt::ClipRef MsgWindowSounds::Popup() {
-    return Sounds().custom ? Sounds().popup : LibraryClip(kSeWindowOpen);
+    return Custom() ? Sounds()->popup : LibraryClip(kSeWindowOpen);
 }
 rt::ClipRef MsgWindowSounds::Ok() {
-    return Sounds().custom ? Sounds().ok : LibraryClip(kSeWindowOk);
+    return Custom() ? Sounds()->ok : LibraryClip(kSeWindowOk);
 }
 rt::ClipRef MsgWindowSounds::Cancel() {
-    return Sounds().custom ? Sounds().cancel : LibraryClip(kSeWindowCancel);
+    return Custom() ? Sounds()->cancel : LibraryClip(kSeWindowCancel);
 }
 
 void MsgWindowSounds::Set(rt::ClipRef popup, rt::ClipRef ok, rt::ClipRef cancel) {
-    Sounds() = {true, std::move(popup), std::move(ok), std::move(cancel)};
+    if (SoundSet* s = Sounds()) *s = {true, std::move(popup), std::move(ok), std::move(cancel)};
 }
 
 void MsgWindowSounds::Reset() {
-    Sounds() = {};
+    if (SoundSet* s = Sounds()) *s = {};
 }
 
 void MsgWindowSounds::Play(const rt::ClipRef& clip) {

@@ -32,8 +32,9 @@ using MessageWindowResultHandller = std::function<void(scr_10_00_MsgWindowBaseCo
 // A text given to a request: nullopt is "none given", which differs from "".
 using MsgText = std::optional<std::string>;
 
-// The sounds every window shares (the system's popup, OK and cancel effects). They
-// default to the game's synthesised clips; the system root may replace them.
+// The sounds every window of a world shares (the system's popup, OK and cancel
+// effects). They default to the game's synthesised clips; the system root may
+// replace them for its world (the current one).
 struct MsgWindowSounds {
     static rt::ClipRef Popup();
     static rt::ClipRef Ok();
@@ -178,8 +179,10 @@ public:
                                    MsgText strMsg);
 
     // What a menu request does to a running stage: stop its flying visitor and mark it
-    // as being in a menu. The stage code installs it; without one nothing happens.
+    // as being in a menu. The stage code installs it in its world (the current one, or
+    // the given one); without one nothing happens.
     static void SetStageMenuHook(std::function<void(rt::World&)> hook);
+    static void SetStageMenuHook(rt::World& world, std::function<void(rt::World&)> hook);
 
     // Creates the window of `kind` from its template as a new scene root; nullptr
     // when the template is missing or holds no window of type W.

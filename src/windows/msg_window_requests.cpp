@@ -13,10 +13,10 @@ using Base = scr_10_00_MsgWindowBaseControl;
 
 namespace {
 
-std::function<void(rt::World&)>& StageMenuHook() {
-    static std::function<void(rt::World&)> hook;
-    return hook;
-}
+// The hook of a world, kept among its services.
+struct StageMenuHookSlot {
+    std::function<void(rt::World&)> hook;
+};
 
 void Attach(Base* w, const MessageWindowResultHandller& handler) {
     if (w && handler) w->m_AtachCallBackHandller = handler;
@@ -40,7 +40,10 @@ W* OpenMenu(rt::World& world, const char* kind, const MessageWindowResultHandlle
     W* w = Base::CreateWindow<W>(world, kind);
     if (!w) return nullptr;
     Attach(w, handler);
-    if (auto& hook = StageMenuHook()) hook(world);
+    if (const auto* slot = world.services().find<StageMenuHookSlot>(); slot && slot->hook) {
+        const auto hook = slot->hook;  // the hook may replace itself
+        hook(world);
+    }
     return w;
 }
 
@@ -110,7 +113,11 @@ scr_10_00_MsgWindowInfoCtrl* FillInfo(scr_10_00_MsgWindowInfoCtrl* w, const Mess
 }  // namespace
 
 void Base::SetStageMenuHook(std::function<void(rt::World&)> hook) {
-    StageMenuHook() = std::move(hook);
+    if (rt::World* world = rt::World::current()) SetStageMenuHook(*world, std::move(hook));
+}
+
+void Base::SetStageMenuHook(rt::World& world, std::function<void(rt::World&)> hook) {
+    world.services().get<StageMenuHookSlot>().hook = std::move(hook);
 }
 
 void Base::ShowMsgWindow_MenuOption(rt::World& world, MessageWindowResultHandller handler) {

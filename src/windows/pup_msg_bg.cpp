@@ -5,7 +5,7 @@
 #include "runtime/world.h"
 
 PupMsgBG* PupMsgBG::Ensure(rt::World& world) {
-    if (auto* bg = Instance(); bg && bg->world() == &world && !bg->destroying()) return bg;
+    if (auto* bg = InstanceHandle(world).live()) return bg;
     rt::Object* root = world.create("PupMsgBG");
     root->set_persistent(true);
     auto* canvas = root->add<rt::Canvas>();
@@ -60,10 +60,7 @@ int PupMsgBG::TopSortOrder(int fallback) const {
 
 bool PupMsgBG::DropOrphans() {
     const auto before = m_TranslucentDataList.size();
-    std::erase_if(m_TranslucentDataList, [](const PupMsgBGData& d) {
-        const rt::Object* o = d.m_Owner.get();
-        return d.m_HasOwner && (!o || o->destroying());
-    });
+    std::erase_if(m_TranslucentDataList, [](const PupMsgBGData& d) { return d.m_HasOwner && !d.m_Owner.live(); });
     return before != m_TranslucentDataList.size();
 }
 

@@ -1,5 +1,6 @@
 // A small log of the results that windows (and reward requests) delivered, read by
-// the automation driver's `results` command. Anything may append to it.
+// the automation driver's `results` command. Anything may append to it. Each world
+// keeps its own; the calls reach the current world's (without a world they do nothing).
 #pragma once
 
 #include <string>

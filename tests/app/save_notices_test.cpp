@@ -93,15 +93,12 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "save.db").string();
-        TextManager::SetLanguageOverride("ja");
         test_support::FaultyVfs::install();
     }
     void TearDown() override {
         test_support::FaultyVfs::full = false;
         world_.reset();
-        SaveDataControl::SetStore(nullptr);
         store_.reset();
-        TextManager::ClearLanguageOverride();
         fs::remove_all(dir_);
     }
 
@@ -109,9 +106,9 @@ protected:
         rt::PrefsOpenReport report;
         store_ = rt::SqlitePrefs::open(path_, report, test_support::FaultyVfs::kName);
         ASSERT_TRUE(store_) << report.message;
-        SaveDataControl::SetStore(store_.get());
         world_ = std::make_unique<rt::World>();
         world_->set_prefs(store_.get());
+        TextManager::SetLanguageOverride("ja");
         UtilsControl::SetSeed(3);
         app::LaunchStage(*world_, 1, 1, 1);
         app::StoreStatus status;
@@ -256,12 +253,11 @@ TEST(SaveNoticePreview, WritesEveryNotice) {
         for (const rt::IntSize screen : {rt::IntSize{828, 1792}, rt::IntSize{360, 640}, rt::IntSize{1280, 720}}) {
             if (!all_sizes && screen.w != 828) continue;
             for (int i = 0; i < SaveNoticeText::kIdCount; ++i) {
-                TextManager::SetLanguageOverride(lang);
                 rt::MemoryPrefs store;
-                SaveDataControl::SetStore(&store);
                 rt::SdlDevice device(nullptr, screen);
                 {
                     rt::World world;
+                    TextManager::SetLanguageOverride(lang);
                     world.set_prefs(&store);
                     world.set_device(&device);
                     world.set_text_metrics(&metrics);
@@ -281,8 +277,6 @@ TEST(SaveNoticePreview, WritesEveryNotice) {
                     std::string err;
                     EXPECT_TRUE(renderer.save_png(list, path, err)) << err;
                 }
-                SaveDataControl::SetStore(nullptr);
-                TextManager::ClearLanguageOverride();
             }
         }
     }

@@ -19,31 +19,6 @@ using LANGUAGE = TextData_SCT::LANGUAGE;
 
 const std::string kTablePath = std::string(QUILLORY_ASSET_DIR) + "/text/texts.tsv";
 
-// Puts the game's table in place for the test and restores whatever was there.
-class SharedTableGuard {
-public:
-    explicit SharedTableGuard(TextData_SCT::Table replacement) : saved_(TextData_SCT::Shared()) {
-        TextData_SCT::ReplaceShared(std::move(replacement));
-    }
-    SharedTableGuard() : SharedTableGuard(TextData_SCT::LoadFile(kTablePath)) {}
-    ~SharedTableGuard() { TextData_SCT::ReplaceShared(std::move(saved_)); }
-
-private:
-    TextData_SCT::Table saved_;
-};
-
-class OverrideGuard {
-public:
-    OverrideGuard() : saved_(TextManager::LanguageOverride()) {}
-    ~OverrideGuard() {
-        TextManager::ClearLanguageOverride();
-        if (saved_) TextManager::SetLanguageOverride(std::string(TextData_SCT::LanguageCode(*saved_)));
-    }
-
-private:
-    std::optional<LANGUAGE> saved_;
-};
-
 std::vector<LANGUAGE> all_languages() {
     std::vector<LANGUAGE> out;
     for (int i = 0; i < TextData_SCT::kLanguageCount; ++i)
@@ -127,7 +102,6 @@ TEST(TextTable, OnlyTheIntendedCellsFallBackToJapanese) {
 // ---- lookups ----
 
 TEST(TextLookup, FallsBackToJapaneseOnlyWhereACellIsAbsent) {
-    SharedTableGuard real;
     struct Case {
         LANGUAGE lang;
         ID id;
@@ -165,7 +139,8 @@ TEST(TextLookup, PresentEmptyTextIsShownAsEmpty) {
     ASSERT_EQ(table.errors.size(), 1u);  // the other 364 rows are missing
     EXPECT_NE(table.errors[0].find("364 identifiers have no row"), std::string::npos) << table.errors[0];
 
-    SharedTableGuard fixture(table);
+    rt::World world;  // a world with the fixture for its table
+    TextData_SCT::ReplaceShared(table);
     EXPECT_EQ(TextManager::GetTextIn(ID::AWAKE_00, LANGUAGE::ENGLISH), "");      // present and empty: no fallback
     EXPECT_EQ(TextManager::GetTextIn(ID::AWAKE_00, LANGUAGE::SPANISH), "はい");  // absent: Japanese
     EXPECT_EQ(TextManager::GetTextIn(ID::AWAKE_00, LANGUAGE::HANGUL), " a b ");
@@ -210,7 +185,8 @@ TEST(TextLookup, BrokenFilesAreReportedAndTheGoodRowsKept) {
     const TextData_SCT::Table missing = TextData_SCT::LoadFile("/nonexistent/texts.tsv");
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_NE(missing.errors[0].find("cannot open"), std::string::npos);
-    SharedTableGuard empty(missing);
+    rt::World world;
+    TextData_SCT::ReplaceShared(missing);
     EXPECT_EQ(TextManager::GetTextIn(ID::OK, LANGUAGE::ENGLISH), "");
 }
 
@@ -252,9 +228,6 @@ TEST(TextLanguage, DeviceTagsMapToLanguages) {
 }
 
 TEST(TextLanguage, ManagerChoosesOnceFromTheDeviceOrTheOverride) {
-    SharedTableGuard real;
-    OverrideGuard keep;
-    TextManager::ClearLanguageOverride();
     {
         rt::World world;
         world.device().set_language("ko-KR");
@@ -268,19 +241,17 @@ TEST(TextLanguage, ManagerChoosesOnceFromTheDeviceOrTheOverride) {
         EXPECT_EQ(TextManager::Text(ID::CANCEL), "취소");
     }
 
+    rt::World world;
     EXPECT_TRUE(TextManager::SetLanguageOverride("zh-Hant"));
     EXPECT_FALSE(TextManager::SetLanguageOverride("fr"));
     EXPECT_FALSE(TextManager::SetLanguageOverride("ja-JP.UTF-8"));
     EXPECT_EQ(TextManager::LanguageOverride(), LANGUAGE::CHINESE_HAN);  // a refused code changes nothing
-    {
-        rt::World world;
-        world.device().set_language("ja");
-        TextManager* m = world.create("text")->add<TextManager>();
-        EXPECT_EQ(m->GetLanguage(), LANGUAGE::CHINESE_HAN);
-        EXPECT_EQ(m->GetFontFace(), rt::FontFace::TraditionalChinese);
-    }
-    // Without a manager the override still answers.
+    // Without a manager the override already answers.
     EXPECT_EQ(TextManager::CurrentLanguage(), LANGUAGE::CHINESE_HAN);
+    world.device().set_language("ja");
+    TextManager* m = world.create("text")->add<TextManager>();
+    EXPECT_EQ(m->GetLanguage(), LANGUAGE::CHINESE_HAN);
+    EXPECT_EQ(m->GetFontFace(), rt::FontFace::TraditionalChinese);
 
     const std::vector<std::pair<const char*, LANGUAGE>> codes = {
         {"ja", LANGUAGE::JAPANESE},         {"en", LANGUAGE::ENGLISH},          {"es", LANGUAGE::SPANISH},
@@ -302,7 +273,6 @@ TEST(TextLanguage, ManagerChoosesOnceFromTheDeviceOrTheOverride) {
 // ---- joined sentences ----
 
 TEST(TextJoin, PiecesReadCorrectlyWithTheirNumbers) {
-    SharedTableGuard real;
     // The last line of the release question, the price and the closing piece.
     auto price = [](LANGUAGE lang, int coins) {
         const std::string question = TextManager::GetTextIn(ID::SELSTAGE_57, lang);
@@ -345,9 +315,6 @@ TEST(TextJoin, PiecesReadCorrectlyWithTheirNumbers) {
 // ---- scene texts and notices ----
 
 TEST(TextSceneLabel, FillsItsTextFromTheIdentifier) {
-    SharedTableGuard real;
-    OverrideGuard keep;
-    TextManager::ClearLanguageOverride();
     rt::World world;
     world.device().set_language("ko");
     world.create("text")->add<TextManager>();
@@ -383,10 +350,7 @@ TEST(TextSceneLabel, FillsItsTextFromTheIdentifier) {
 }
 
 TEST(TextNotices, TakeTheirTextsOnFirstUseAndKeepThem) {
-    SharedTableGuard real;
-    OverrideGuard keep;
-    NoticeText::Reset();
-    AdventNoticeText::Reset();
+    rt::World world;
     TextManager::SetLanguageOverride("en");
 
     const NoticeText& n = NoticeText::Get();
@@ -406,8 +370,6 @@ TEST(TextNotices, TakeTheirTextsOnFirstUseAndKeepThem) {
     EXPECT_EQ(NoticeText::Get().m_Title[0], "Notice");  // kept from the first use
     NoticeText::Reset();
     EXPECT_EQ(NoticeText::Get().m_Title[0], "お知らせ");
-    NoticeText::Reset();
-    AdventNoticeText::Reset();
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST(UtilsRandom, ZeroMaxLeavesTheStateAndOneStillAdvances) {
 }
 
 TEST(UtilsRandom, SharedGeneratorFollowsStateAndSeed) {
+    rt::World world;  // whose random source it is
     UtilsControl::SetRandomState(1, 2, 3, 4);
     EXPECT_EQ(UtilsControl::RandomRange(0, 100), 61);
     EXPECT_EQ(UtilsControl::RandomRange(0, 100), 75);
@@ -244,6 +245,7 @@ TEST(UtilsTransform, OneComponentSettersKeepTheOthers) {
 }
 
 TEST(UtilsDebugLog, SilentByDefaultAndFormatsWhenEchoed) {
+    rt::World world;  // the echo is a setting of the world
     ASSERT_FALSE(DebugLog::Echo());
     testing::internal::CaptureStderr();
     DebugLog::Log("{0} of {1}", 3, "five");
@@ -253,7 +255,6 @@ TEST(UtilsDebugLog, SilentByDefaultAndFormatsWhenEchoed) {
     DebugLog::SetEcho(true);
     testing::internal::CaptureStderr();
     DebugLog::Log("{1} after {0}, {2} kept", 'a', 2.5);
-    DebugLog::SetEcho(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "2.5 after a, {2} kept\n");
 }
 

@@ -171,6 +171,7 @@ TEST_F(BoardSpawn, ResumeAfterARestartRebuildsGenerationZeroWithTheCatAndTheScor
     world.step(kFrame);
     hub = nullptr;
     rt::World next;
+    next.set_prefs(&prefs);
     auto* hub2 = next.create("GameData")->add<scr_GameDataControl>();
     hub2->StartUpDataSet();
     hub2->Load();

@@ -53,7 +53,7 @@ private:
 class BoardTest : public testing::Test {
 protected:
     void SetUp() override {
-        SaveDataControl::SetStore(&prefs);
+        world.set_prefs(&prefs);
         world.set_audio(&audio);
         hub = world.create("GameData")->add<scr_GameDataControl>();
         hub->StartUpDataSet();
@@ -64,8 +64,6 @@ protected:
         world.step(kFrame);
         audio.started.clear();
     }
-    void TearDown() override { SaveDataControl::SetStore(nullptr); }
-
     void SetPlay(int stage, int substage, eDIFFICULT_LEVEL dif) {
         hub->SetLastPlayStage(stage);
         hub->SetLastPlaySubStage(substage);

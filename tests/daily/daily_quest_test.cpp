@@ -124,6 +124,7 @@ TEST(DailyDraw, ScriptedDrawsFillTheRecord) {
 }
 
 TEST(DailyDraw, ManyDaysWithTheSharedGenerator) {
+    rt::World world;  // whose random source the rules draw from
     UtilsControl::SetSeed(2024);
     for (const std::set<int>& open : {std::set<int>{}, std::set<int>{1, 2, 3}}) {
         FakeHub hub;
@@ -259,7 +260,7 @@ TEST(DailyScene, ClearPanelAndSceneFromTheStoredValues) {
 }
 
 TEST(DailyScene, WithoutAHubNothingIsDrawn) {
-    DailyQuest::SetHubProvider({});
+    rt::World world;  // no game data hub in it
     ScriptedRandom random;
     DailyQuest quest(nullptr, random.Fn());
     quest.SetNewDailyData();
@@ -277,7 +278,6 @@ TEST(DailyScene, WithoutAHubNothingIsDrawn) {
     DailyQuest::SetHubProvider([&hub]() -> DailyQuestHub* { return &hub; });
     EXPECT_EQ(DailyQuest().GetClearPanel(), ePANEL_LEVEL::RANK6);
     EXPECT_EQ(DailyQuest::CallDailyStage(), 14);
-    DailyQuest::SetHubProvider({});
 }
 
 TEST(DailyScene, DrawsIntoTheGameDataHub) {

@@ -15,6 +15,7 @@
 #include "data/save_schema.h"
 #include "data_test_support.h"
 #include "platform/sqlite_prefs.h"
+#include "runtime/world.h"
 
 using data_test::BoolRow;
 using data_test::IntRow;
@@ -225,6 +226,7 @@ Rows Contents(const rt::PreferenceStore& store) {
 // its composite), one on the on-disk store (only what changed). After every step both stores hold the
 // same keys, kinds and values, and so does the file when it is opened again.
 TEST(ChangedKeysFile, HoldsWhatWritingEveryKeyWouldHaveLeft) {
+    rt::World world;  // both players' stores are handed to it in turn
     const data_test::TempFolder dir("quillory-changed-keys");
     const std::string path = dir.file("save.db");
     rt::MemoryPrefs every;

@@ -12,6 +12,7 @@
 #include "data/save_data_control.h"
 #include "platform/faulty_vfs.h"
 #include "platform/sqlite_prefs.h"
+#include "runtime/world.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +26,7 @@ protected:
         fs::create_directories(dir_);
         path_ = (dir_ / "save.db").string();
     }
-    void TearDown() override {
-        SaveDataControl::SetStore(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
     std::string path_;
@@ -39,7 +37,8 @@ protected:
     rt::PrefsOpenReport report;
     auto store = rt::SqlitePrefs::open(path, report);
     if (!store) _exit(2);
-    SaveDataControl::SetStore(store.get());
+    rt::World world;
+    SaveDataControl::SetStore(world, store.get());
     scr_GameDataControl hub;
     hub.StartUpDataSet();
     hub.Load();
@@ -83,7 +82,8 @@ TEST_F(DataDurability, AKilledProcessLeavesExactlyItsFlushedWrites) {
     EXPECT_EQ(store->keys().size(), 374u);
     EXPECT_FALSE(store->has_key("UnflushedExtraKey"));
 
-    SaveDataControl::SetStore(store.get());
+    rt::World world;
+    SaveDataControl::SetStore(world, store.get());
     scr_GameDataControl hub;
     hub.StartUpDataSet();
     EXPECT_FALSE(hub.IsFirstRun());
@@ -150,7 +150,8 @@ void ExpectMove(const scr_GameDataControl& hub, int n) {
     rt::PrefsOpenReport report;
     auto store = rt::SqlitePrefs::open(path, report, test_support::FaultyVfs::kName);
     if (!store) _exit(2);
-    SaveDataControl::SetStore(store.get());
+    rt::World world;
+    SaveDataControl::SetStore(world, store.get());
     scr_GameDataControl hub;
     hub.StartUpDataSet();
     hub.Load();
@@ -185,7 +186,8 @@ TEST_F(DataDurability, AMoveSaveKilledAtAnyWriteLeavesThePreviousMoveWhole) {
         auto store = rt::SqlitePrefs::open(path_, report);
         ASSERT_TRUE(store) << report.message;
         EXPECT_FALSE(report.moved_aside);
-        SaveDataControl::SetStore(store.get());
+        rt::World world;
+        SaveDataControl::SetStore(world, store.get());
         scr_GameDataControl hub;
         hub.StartUpDataSet();
         EXPECT_FALSE(hub.IsFirstRun());

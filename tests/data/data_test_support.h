@@ -1,5 +1,5 @@
 // Shared pieces of the data tests: a store that records every write and flush in order, and a
-// scope that installs a store for SaveDataControl and removes it again.
+// world of the test's own that holds a given store for SaveDataControl.
 #pragma once
 
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "data/save_data_control.h"
 #include "runtime/prefs.h"
+#include "runtime/world.h"
 
 namespace data_test {
 
@@ -127,15 +128,19 @@ private:
     std::filesystem::path path_;
 };
 
+// A world that holds the store; as the latest world made it is the one SaveDataControl reaches.
 class StoreScope {
 public:
     explicit StoreScope(rt::PreferenceStore* store,
                         SaveDataControl::eSTORE_STATE state = SaveDataControl::eSTORE_STATE::Ready) {
-        SaveDataControl::SetStore(store, state);
+        SaveDataControl::SetStore(world_, store, state);
     }
-    ~StoreScope() { SaveDataControl::SetStore(nullptr); }
     StoreScope(const StoreScope&) = delete;
     StoreScope& operator=(const StoreScope&) = delete;
+    rt::World& world() { return world_; }
+
+private:
+    rt::World world_;
 };
 
 }  // namespace data_test

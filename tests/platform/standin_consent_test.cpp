@@ -81,7 +81,7 @@ TEST_F(StandinConsentTest, StatusesAreKnownOnceTheInformationHasCome) {
         EXPECT_EQ(s.consent_status(), c.consent);
         EXPECT_EQ(s.privacy_options_status(), c.privacy);
     }
-    EXPECT_EQ(rt::ConsentService::current(), &service) << "each stand-in puts the previous one back";
+    EXPECT_EQ(rt::ConsentService::current(), &service) << "the other worlds' stand-ins leave this world's alone";
 }
 
 TEST_F(StandinConsentTest, AnInformationRequestScriptedNeverIsNeverAnswered) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,40 @@ TEST(WorldDestruction, DeferredToFrameEndAndHandlesReadNone) {
     EXPECT_EQ(only(log, "kid:disable").size(), 1u);
     w.step(kDt);
     EXPECT_EQ(only(log, "kid:destroy").size(), 1u);
+}
+
+TEST(WorldDestruction, LiveReadsNoneFromTheMomentADestroyIsRequested) {
+    // What is destroyed, and which handles must stop reading live at once while get() still answers.
+    enum class Victim { Component, Object, Parent };
+    for (Victim victim : {Victim::Component, Victim::Object, Victim::Parent}) {
+        std::vector<std::string> log;
+        rt::World w;
+        rt::Object* parent = w.create("parent");
+        rt::Object* obj = parent->create_child("obj");
+        auto* probe = obj->add<Probe>(&log, "p");
+        const rt::Handle<Probe> hp = probe;
+        const rt::Handle<rt::Object> ho = obj;
+        ASSERT_EQ(hp.live(), probe);
+        ASSERT_EQ(ho.live(), obj);
+        switch (victim) {
+            case Victim::Component:
+                w.destroy(probe);
+                break;
+            case Victim::Object:
+                obj->destroy();
+                break;
+            case Victim::Parent:
+                parent->destroy();
+                break;
+        }
+        EXPECT_EQ(hp.get(), probe) << static_cast<int>(victim);
+        EXPECT_EQ(hp.live(), nullptr) << static_cast<int>(victim);
+        EXPECT_EQ(ho.live(), victim == Victim::Component ? obj : nullptr) << static_cast<int>(victim);
+        w.step(kDt);
+        EXPECT_EQ(hp.get(), nullptr);
+        EXPECT_EQ(hp.live(), nullptr);
+    }
+    EXPECT_EQ(rt::Handle<Probe>().live(), nullptr);
 }
 
 TEST(WorldDestruction, ComponentDestroyedDuringAnotherComponentsStep) {
@@ -333,4 +368,76 @@ TEST(WorldCameras, TheMainCameraFollowsWhatCamerasThereAre) {
     w.destroy(later_root);
     w.step(1.0f / 30.0f);
     EXPECT_EQ(w.main_camera(), nullptr);
+}
+
+namespace {
+
+// A service of a folder above the runtime: it logs its end, and reads the world's
+// prefs on the way out to show that the world's members outlive it.
+struct Ledger {
+    std::vector<std::string>* log = nullptr;
+    rt::World* world = nullptr;
+    int entries = 0;
+    ~Ledger() {
+        if (log) log->push_back("ledger:gone prefs=" + std::to_string(world->prefs().get_int("k", -1)));
+    }
+};
+
+// Notes which world is current when its callbacks run.
+class WhereAmI : public rt::Component {
+public:
+    std::vector<const rt::World*> seen;
+    void on_awake() override { seen.push_back(rt::World::current()); }
+    void on_step(float) override { seen.push_back(rt::World::current()); }
+};
+
+}  // namespace
+
+TEST(WorldServices, OnePerTypePerWorldAndGoneAfterTheLastComponent) {
+    std::vector<std::string> log;
+    {
+        rt::World a;
+        rt::World b;
+        a.services().get<Ledger>().entries = 3;
+        EXPECT_EQ(b.services().find<Ledger>(), nullptr);
+        EXPECT_EQ(b.services().get<Ledger>().entries, 0);
+        EXPECT_EQ(&a.services().get<Ledger>(), a.services().find<Ledger>());
+        EXPECT_EQ(a.services().get<Ledger>().entries, 3);
+
+        Ledger& ledger = a.services().get<Ledger>();
+        ledger.log = &log;
+        ledger.world = &a;
+        a.prefs().set_int("k", 7);
+        a.create("last")->add<Probe>(&log, "last");
+    }
+    // The components hear their end before the services go; the world's own members are still there.
+    EXPECT_EQ(only(log, "destroy"), (std::vector<std::string>{"last:destroy"}));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ledger:gone prefs=7");
+}
+
+TEST(WorldCurrent, TheStepsCallbacksAndScopesOfAWorldSeeIt) {
+    EXPECT_EQ(rt::World::current(), nullptr);
+    auto a = std::make_unique<rt::World>();
+    EXPECT_EQ(rt::World::current(), a.get());
+    auto b = std::make_unique<rt::World>();
+    EXPECT_EQ(rt::World::current(), b.get()) << "the latest made";
+
+    auto* in_a = a->create("a")->add<WhereAmI>();  // made while b is the latest
+    a->step(kDt);
+    EXPECT_EQ(in_a->seen, (std::vector<const rt::World*>{a.get(), a.get()}));
+    EXPECT_EQ(rt::World::current(), b.get());
+    {
+        rt::WorldScope scope(*a);
+        EXPECT_EQ(rt::World::current(), a.get());
+        {
+            rt::WorldScope inner(*b);
+            EXPECT_EQ(rt::World::current(), b.get());
+        }
+        EXPECT_EQ(rt::World::current(), a.get());
+    }
+    b.reset();
+    EXPECT_EQ(rt::World::current(), a.get()) << "the one left";
+    a.reset();
+    EXPECT_EQ(rt::World::current(), nullptr);
 }

@@ -35,11 +35,11 @@ TEST(AdsCardPreview, WritesTheCards) {
     const char* out = std::getenv("QUILLORY_ADS_PREVIEW");
     if (!out || !*out) GTEST_SKIP() << "set QUILLORY_ADS_PREVIEW=<folder> to write the pictures";
     const std::string dir = std::string(out) + "/";
-    TextManager::SetLanguageOverride("en");
     rt::SdlTextMetrics metrics;
 
     {
         rt::World world;
+        TextManager::SetLanguageOverride("en");
         world.set_text_metrics(&metrics);
         rt::StandinAds standin(world);
         Capture cap;
@@ -66,6 +66,7 @@ TEST(AdsCardPreview, WritesTheCards) {
     }
     {
         rt::World world;
+        TextManager::SetLanguageOverride("en");
         world.set_text_metrics(&metrics);
         PupMsgBG::Ensure(world);
         scr_10_00_NetConnectControl::RegisterTemplate(world);
@@ -74,7 +75,6 @@ TEST(AdsCardPreview, WritesTheCards) {
             world.step(kDt);
         Save(world, dir + "connecting.png");
     }
-    TextManager::ClearLanguageOverride();
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace {
 
 TEST(AdsCommands, ScriptConsentAndRewardRequestReachTheResultsLog) {
-    ResultLog::Clear();
     rt::World world;
     std::istringstream in;
     std::ostringstream out;
@@ -37,8 +36,8 @@ TEST(AdsCommands, ScriptConsentAndRewardRequestReachTheResultsLog) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, "Reward");
     EXPECT_EQ(log[0].name, "SKIP");
-    app::ReleaseStandinAds();
-    EXPECT_EQ(rt::AdsService::current(), nullptr);
+    app::ReleaseStandinAds(world);
+    EXPECT_EQ(world.ads(), nullptr);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "data/game_types.h"
+#include "runtime/world.h"
 
 namespace {
 
 using AC = AnalyticsController;
 
 TEST(AnalyticsHooks, ARecorderSeesEachCallWithItsArguments) {
+    rt::World world;  // whose hooks are listened to
     AnalyticsRecorder outer;
     {
         AnalyticsRecorder rec;

@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "data/data_test_support.h"
+#include "base/text_manager.h"
 #include "data/game_data_control.h"
 #include "platform/standin/standin_consent.h"
+#include "runtime/prefs.h"
 #include "runtime/world.h"
 #include "services/ads_manager.h"
 #include "services/consent_windows.h"
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
-#include "base/text_manager.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_control.h"
-#include "windows/result_log.h"
 
 namespace {
 
@@ -67,13 +66,12 @@ struct Saved {
 class BootTest : public ::testing::Test {
 protected:
     BootTest() {
+        w.set_prefs(&prefs);
         TextManager::SetLanguageOverride("en");
-        ResultLog::Clear();
         w.scenes().add(kSystemBootSceneName, BuildSystemBootScene);
         w.scenes().add(SceneNameOf(eSCENE_TYPE::SystemBaseControl), BuildSystemScene);
         w.scenes().add(SceneNameOf(eSCENE_TYPE::CompanyLogo), [](rt::World& world) { world.create("LogoScene"); });
     }
-    ~BootTest() override { TextManager::ClearLanguageOverride(); }
 
     void Prepare(const Service& service, const Saved& saved) {
         if (saved.terms || saved.country || saved.accepted || saved.record) {
@@ -147,8 +145,8 @@ protected:
     int Record() { return w.prefs().get_int(AdsManager::PREFSKEY_ADS_GDPR, 0); }
     bool Stored(const char* key) { return w.prefs().get_int(key, 0) != 0; }
 
+    rt::MemoryPrefs prefs;
     rt::World w;
-    data_test::StoreScope store{&w.prefs()};
     std::unique_ptr<rt::StandinConsent> consent;
 };
 

@@ -39,7 +39,6 @@ protected:
         hub->Load();
         step(20);
     }
-    ~LogoTest() override { TextManager::ClearLanguageOverride(); }
 
     void Stub(eSCENE_TYPE type) {
         w.scenes().add(SceneNameOf(type), [this, type](rt::World& world) {
@@ -77,7 +76,6 @@ protected:
     }
 
     data_test::RecordingPrefs prefs;
-    data_test::StoreScope store{&prefs};
     rt::World w;
     scr_00_00_SystemBaseControl* root = nullptr;
     scr_GameDataControl* hub = nullptr;

@@ -185,7 +185,6 @@ protected:
         step(20);
         prefs.log.clear();
     }
-    ~TransitionTest() override { TextManager::ClearLanguageOverride(); }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             w.input().begin_frame();
@@ -209,7 +208,6 @@ protected:
     }
 
     data_test::RecordingPrefs prefs;
-    data_test::StoreScope store{&prefs};
     rt::World w;
     scr_00_00_SystemBaseControl* root = nullptr;
     std::vector<eSCENE_TYPE> built;

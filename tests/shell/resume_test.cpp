@@ -32,7 +32,6 @@ protected:
         root->m_PauseEventCall.add([this] { ++paused; });
         root->m_UnPauseEventCall.add([this] { ++resumed; });
     }
-    ~ResumeTest() override { TextManager::ClearLanguageOverride(); }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             w.input().begin_frame();

@@ -29,9 +29,9 @@ TEST(TransitionPreview, WritesTheWipeAndAHalfFade) {
     const char* out = std::getenv("QUILLORY_TRANSITION_PREVIEW");
     if (!out || !*out) GTEST_SKIP() << "set QUILLORY_TRANSITION_PREVIEW=<folder> to write the pictures";
     const std::string dir = std::string(out) + "/";
-    TextManager::SetLanguageOverride("en");
     rt::SdlTextMetrics metrics;
     rt::World world;
+    TextManager::SetLanguageOverride("en");
     world.set_text_metrics(&metrics);
     BuildStageScene(world, 1);
     FadeControl* fade = FadeControl::Ensure(world);
@@ -54,7 +54,6 @@ TEST(TransitionPreview, WritesTheWipeAndAHalfFade) {
     for (int i = 0; i < 15; ++i)
         world.step(kDt);
     Save(world, dir + "fade_half.png");
-    TextManager::ClearLanguageOverride();
 }
 
 }  // namespace

@@ -54,10 +54,7 @@ protected:
         ASSERT_NE(Control(), nullptr);
         ASSERT_EQ(Control()->m_State, eSTATE_LIST::MOVE);
     }
-    void Close() {
-        world.reset();
-        SaveDataControl::SetStore(nullptr);
-    }
+    void Close() { world.reset(); }
 
     void Frame() {
         world->input().begin_frame();

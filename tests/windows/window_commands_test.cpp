@@ -8,7 +8,6 @@
 #include "base/text_manager.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "windows/result_log.h"
 
 namespace {
 
@@ -32,9 +31,8 @@ std::vector<app::Json> RunScript(rt::World& w, const std::string& script) {
 }
 
 TEST(WindowCommands, OpenTapAndReadTheResults) {
-    TextManager::SetLanguageOverride("ja");
-    ResultLog::Clear();
     rt::World w;
+    TextManager::SetLanguageOverride("ja");
     rt::EventSystem::ensure(w);
     // The window answers its buttons' paths; tapping one delivers its result.
     const auto first = RunScript(w, "window MsgCom\n");
@@ -52,7 +50,6 @@ TEST(WindowCommands, OpenTapAndReadTheResults) {
     EXPECT_EQ(answers[4]["text"], "メニュー");
     EXPECT_TRUE(answers[5].contains("error"));
     EXPECT_TRUE(answers[6].contains("error"));
-    TextManager::ClearLanguageOverride();
 }
 
 }  // namespace

@@ -53,8 +53,6 @@ int Brightness(Rgb c) {
 
 class WindowLook : public ::testing::Test {
 protected:
-    void TearDown() override { TextManager::ClearLanguageOverride(); }
-
     using Opener = std::function<void(rt::World&)>;
     using Probe = std::function<void(rt::World&)>;
 
@@ -72,8 +70,8 @@ protected:
     // before it goes (for reading where its objects are on the screen).
     std::string RenderWith(const std::string& name, const std::string& lang, const Opener& open, SDL_Surface** keep,
                            rt::IntSize screen = {828, 1792}, const Probe& probe = {}) {
-        TextManager::SetLanguageOverride(lang);
         rt::World world;
+        TextManager::SetLanguageOverride(lang);
         world.device().set_screen_size(screen);
         rt::SdlTextMetrics metrics;
         world.set_text_metrics(&metrics);

@@ -22,11 +22,6 @@ protected:
         TextManager::SetLanguageOverride("en");
         es = rt::EventSystem::ensure(w);
         RegisterMsgWindowTemplates(w);
-        ResultLog::Clear();
-    }
-    ~WindowWorld() override {
-        TextManager::ClearLanguageOverride();
-        ResultLog::Clear();
     }
 
     void step(int frames = 1) {

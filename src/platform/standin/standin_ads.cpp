@@ -60,8 +60,6 @@ bool is_load_phase(StandinOutcome o) {
     return o == StandinOutcome::Fail || o == StandinOutcome::Never;
 }
 
-StandinAds* g_instance = nullptr;
-
 // ---- the look: soft pastel shapes with cocoa outlines ----
 constexpr Color kCocoa = Color::rgb(0x5b3f3c);
 constexpr Color kSoftLine = Color::rgb(0x8a6660);
@@ -322,8 +320,8 @@ void StandinBannerView::load(const AdRequest& request) {
 // ---- the service ----
 
 StandinAds::StandinAds(World& world) : world_(world) {
-    previous_ = AdsService::install(this);
-    g_instance = this;
+    previous_ = world.ads();
+    world.set_ads(this);
     Object* o = world.create("StandinAds");
     o->set_persistent(true);
     auto* clock = o->add<StandinAdsClock>();
@@ -338,12 +336,11 @@ StandinAds::~StandinAds() {
     if (auto* o = clock_object_.get()) o->destroy();
     if (auto* o = card_root_.get()) o->destroy();
     if (auto* o = banner_root_.get()) o->destroy();
-    if (AdsService::current() == this) AdsService::install(previous_);
-    if (g_instance == this) g_instance = nullptr;
+    if (!dead_ && world_.ads() == this) world_.set_ads(previous_);
 }
 
 StandinAds* StandinAds::Instance() {
-    return g_instance;
+    return dynamic_cast<StandinAds*>(AdsService::current());
 }
 
 void StandinAds::world_gone() {
@@ -351,8 +348,7 @@ void StandinAds::world_gone() {
     dead_ = true;
     pending_.clear();
     card_ad_.reset();
-    if (AdsService::current() == this) AdsService::install(previous_);
-    if (g_instance == this) g_instance = nullptr;
+    if (world_.ads() == this) world_.set_ads(previous_);
 }
 
 bool StandinAds::world_alive() const {
@@ -610,8 +606,7 @@ void StandinAds::close_card() {
 }
 
 Object* StandinAds::card_object() const {
-    Object* o = card_root_.get();
-    return o && !o->destroying() ? o : nullptr;
+    return card_root_.live();
 }
 
 bool StandinAds::press_card_close() {

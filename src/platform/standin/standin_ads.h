@@ -60,15 +60,15 @@ public:
     static constexpr int kCardSortingOrder = 32700;
     static constexpr int kBannerSortingOrder = 32100;
 
-    // Installs itself as the current service; the destructor puts the previous back.
+    // Becomes its world's service; the destructor puts the previous one back.
     explicit StandinAds(World& world);
     ~StandinAds() override;
     StandinAds(const StandinAds&) = delete;
     StandinAds& operator=(const StandinAds&) = delete;
 
-    // The stand-in that is installed now, or nullptr.
+    // The current world's service when it is a stand-in, or nullptr.
     static StandinAds* Instance();
-    // Scripts the next load-and-show of a format on the installed stand-in.
+    // Scripts the next load-and-show of a format on the current world's stand-in.
     static void Script(AdFormat format, StandinOutcome outcome);
 
     // ---- settings ----

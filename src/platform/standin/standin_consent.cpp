@@ -145,8 +145,6 @@ std::string ConsentFormTexts::get(const std::string& row) const {
 
 namespace {
 
-StandinConsent* g_instance = nullptr;
-
 constexpr Color kSheet = Color::rgb(0xffffff);
 constexpr Color kInk = Color::rgb(0x202124);
 constexpr Color kSoftInk = Color::rgb(0x4a4f57);
@@ -227,8 +225,8 @@ public:
 // ---- the service ----
 
 StandinConsent::StandinConsent(World& world) : world_(world) {
-    previous_ = ConsentService::install(this);
-    g_instance = this;
+    previous_ = world.consent();
+    world.set_consent(this);
     Object* o = world.create("StandinConsent");
     o->set_persistent(true);
     auto* clock = o->add<StandinConsentClock>();
@@ -241,12 +239,11 @@ StandinConsent::~StandinConsent() {
     if (auto* c = clock_.get()) c->service = nullptr;
     if (auto* o = clock_object_.get()) o->destroy();
     if (auto* o = form_root_.get()) o->destroy();
-    if (ConsentService::current() == this) ConsentService::install(previous_);
-    if (g_instance == this) g_instance = nullptr;
+    if (!dead_ && world_.consent() == this) world_.set_consent(previous_);
 }
 
 StandinConsent* StandinConsent::Instance() {
-    return g_instance;
+    return dynamic_cast<StandinConsent*>(ConsentService::current());
 }
 
 void StandinConsent::world_gone() {
@@ -254,8 +251,7 @@ void StandinConsent::world_gone() {
     dead_ = true;
     pending_.clear();
     form_done_ = nullptr;
-    if (ConsentService::current() == this) ConsentService::install(previous_);
-    if (g_instance == this) g_instance = nullptr;
+    if (world_.consent() == this) world_.set_consent(previous_);
 }
 
 bool StandinConsent::world_alive() const {
@@ -364,8 +360,7 @@ void StandinConsent::show_privacy_options_form(ConsentDone done) {
 }
 
 Object* StandinConsent::form_object() const {
-    Object* o = form_root_.get();
-    return o && !o->destroying() ? o : nullptr;
+    return form_root_.live();
 }
 
 bool StandinConsent::answer_form(bool agree) {

@@ -74,13 +74,13 @@ public:
     // Over the game's windows and the fade, under the advertisement card.
     static constexpr int kFormSortingOrder = 32600;
 
-    // Installs itself as the current service; the destructor puts the previous back.
+    // Becomes its world's service; the destructor puts the previous one back.
     explicit StandinConsent(World& world);
     ~StandinConsent() override;
     StandinConsent(const StandinConsent&) = delete;
     StandinConsent& operator=(const StandinConsent&) = delete;
 
-    // The stand-in that is installed now, or nullptr.
+    // The current world's service when it is a stand-in, or nullptr.
     static StandinConsent* Instance();
 
     // ---- settings ----

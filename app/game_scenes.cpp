@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "home/home_scene.h"
 #include "home/login_data.h"
 #include "runtime/world.h"
 #include "shell/company_logo.h"
@@ -34,9 +35,12 @@ struct SceneEntry {
 
 void RegisterGameScenes(rt::World& world) {
     world.scenes().add(kSystemBootSceneName, BuildSystemBootScene);
+    // Home's windows (stage select) can be opened from any scene.
+    RegisterHomeWindows(world);
     const SceneEntry entries[] = {
         {eSCENE_TYPE::SystemBaseControl, BuildSystemScene},
         {eSCENE_TYPE::CompanyLogo, BuildLogo},
+        {eSCENE_TYPE::Home, [](rt::World& w) { BuildHomeScene(w); }},
         {eSCENE_TYPE::Stage1, [](rt::World& w) { BuildStage(w, 0); }},
         {eSCENE_TYPE::Stage2, [](rt::World& w) { BuildStage(w, 1); }},
         {eSCENE_TYPE::Stage3, [](rt::World& w) { BuildStage(w, 2); }},
@@ -44,7 +48,6 @@ void RegisterGameScenes(rt::World& world) {
         {eSCENE_TYPE::Stage5, [](rt::World& w) { BuildStage(w, 4); }},
         // The screens still to come bring their builders here; until then a request for one of
         // them is reported and the screen stays where it was.
-        {eSCENE_TYPE::Home, nullptr},
         {eSCENE_TYPE::StageEX, nullptr},
         {eSCENE_TYPE::StageEX_Xmas, nullptr},
         {eSCENE_TYPE::StageTuto, nullptr},

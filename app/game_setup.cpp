@@ -8,6 +8,7 @@
 #include "app/game_scenes.h"
 #include "app/input_commands.h"
 #include "app/movie_commands.h"
+#include "app/review_commands.h"
 #include "app/showcase.h"
 #include "app/stage_launch.h"
 #include "app/window_commands.h"
@@ -46,6 +47,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     // stand-ins show their own cards and form. The ads manager starts with the boot's consent.
     InstallStandinAds(world);
     InstallStandinConsent(world);
+    InstallStandinReview(world);
     // The runtime's showcase stays reachable through the driver's `scene` command.
     world.scenes().add(kShowcaseScene, build_showcase);
     RegisterGameScenes(world);
@@ -67,6 +69,7 @@ void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddWindowCommands(world, driver);
     AddAdsCommands(world, driver);
     AddConsentCommands(world, driver);
+    AddReviewCommands(world, driver);
     AddInputCommands(world, driver);
     AddMovieCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.

@@ -10,6 +10,8 @@
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
 #include "runtime/clip_library.h"
+#include "home/home_control.h"
+#include "home/home_scene.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
 #include "base/utils_control.h"
@@ -98,7 +100,27 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
             reply["boot"] = scr_00_00_SystemBaseControl::BootStateName(root->m_State);
             reply["fade"] = root->m_IsFade;
         }
-        if (!control) {
+        // On home: its step and the home state it arrived with, the coins, the day's login check and
+        // the login bonus cycle.
+        if (const scr_01_00_HomeControl* home = FindHomeControl(world)) {
+            const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+            reply["state"] = scr_01_00_HomeControl::StepName(home->Step());
+            Json h = Json::object();
+            h["step"] = scr_01_00_HomeControl::StepName(home->Step());
+            h["home_state"] = hub ? scr_01_00_HomeControl::StateName(hub->GetHomeState()) : "";
+            h["coins"] = hub ? hub->GetCoinPoint() : 0;
+            h["login"] = LoginData::TypeName(home->m_LoginResult);
+            h["bonus_cycle"] = hub ? hub->GetLogBonusType() : 0;
+            h["bonus_taken"] = hub && hub->GetIsGetDailyBonus();
+            Json skills = Json::array();
+            for (int skill = ToInt(eSKILL_TYPE::Back); skill <= ToInt(eSKILL_TYPE::LvUp); ++skill)
+                skills.push_back(hub ? hub->GetSkillHave(skill) : 0);
+            h["skills"] = std::move(skills);
+            h["menu_enabled"] = hub && hub->GetIsEnableMenu();
+            h["advent_home"] = hub ? hub->GetAdventHome() : 0;
+            reply["home"] = std::move(h);
+        }
+        if (!control && !reply.contains("home")) {
             const rt::Object* logoRoot = world.find("CompanyLogo");
             const auto* logo = logoRoot ? logoRoot->get<scr_00_10_CompanyLogo>() : nullptr;
             if (logo) {

@@ -31,7 +31,10 @@ void PrepareStageSounds(int stage);
 // Adds the command `state`: {"scene", "state", "cells" (16 levels in cell order, 0 for empty),
 // "cat" (the cell carrying the cat, or -1), "score", "boot" (the system root's boot state),
 // "fade" (a scene change runs)}. On the system scene "state" is the boot state, on the company
-// logo scene the logo's state.
+// logo scene the logo's state. On home "state" is home's step and "home" holds {"step", "home_state",
+// "coins", "login" (the day's login check: None, Login, Already_Login), "bonus_cycle" (the login bonus
+// cycle position 0 .. 3), "bonus_taken", "skills" (the stock of Back, Change, Clean, LvUp), "menu_enabled",
+// "advent_home"}.
 void AddStageCommands(rt::World& world, AutomationDriver& driver);
 
 }  // namespace app

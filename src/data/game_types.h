@@ -116,6 +116,21 @@ enum class eNOTICE_TYPE : int { Notice1 = 0, Notice2, nMax };
 
 enum class eADVENT_TYPE : int { None = 0, Xmas21, nMax };
 
+// What a stage tells home about how it ended (kept in memory by the hub, never saved); home picks
+// its arrival sequence by it. BackGround is never set; home reads it, and any value it does not
+// know, as Default.
+enum class eHOME_STATE : int {
+    Default = 0,
+    FailedStage = 1,
+    Stage = 2,
+    DailyItemGet = 3,
+    ReleaseNormalAnim = 4,
+    ReleaseHardAnim = 5,
+    Refile = 6,
+    BackGround = 7,
+    nMax = 8
+};
+
 // Member names as they appear inside saved keys (the gallery and movie keys carry names, not numbers).
 // Each returns "" for a value outside the enumeration.
 const char* StageIdName(int stage);     // Stage1 .. Stage5, StageEX

@@ -54,6 +54,11 @@ LoginData::LOGIN_TYPE LoginData::GameLogin(const rt::DateTime& now) {
     return type;
 }
 
+LoginData::LoginBonus LoginData::LoginBonusItem(int bonusType) {
+    if (bonusType < 0 || bonusType >= static_cast<int>(m_LoginBonus.size())) return {};
+    return m_LoginBonus[static_cast<std::size_t>(bonusType)];
+}
+
 const char* LoginData::TypeName(LOGIN_TYPE type) {
     switch (type) {
         case LOGIN_TYPE::None:

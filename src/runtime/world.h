@@ -41,6 +41,7 @@ namespace rt {
 class AdsService;
 class AudioDevice;
 class ConsentService;
+class ReviewService;
 class VideoLibrary;
 
 class World {
@@ -110,6 +111,9 @@ public:
     void set_ads(AdsService* ads) { ads_ = ads; }
     ConsentService* consent() const { return consent_; }
     void set_consent(ConsentService* consent) { consent_ = consent; }
+    // The app store's review, or nullptr; the platform (or a stand-in) sets it.
+    ReviewService* review() const { return review_; }
+    void set_review(ReviewService* review) { review_ = review; }
     // One object per type for the folders above the runtime.
     Services& services() { return services_; }
     const Services& services() const { return services_; }
@@ -158,6 +162,7 @@ private:
     bool prefs_given_ = false;
     AdsService* ads_ = nullptr;
     ConsentService* consent_ = nullptr;
+    ReviewService* review_ = nullptr;
 
     std::unique_ptr<AudioDevice> null_audio_;
     AudioDevice* audio_ = nullptr;

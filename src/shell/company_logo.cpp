@@ -105,26 +105,10 @@ void scr_00_10_CompanyLogo::OnLogoFadeOutEnd() {
 void scr_00_10_CompanyLogo::RequestNext(bool tutorial) {
     scr_00_00_SystemBaseControl* root = scr_00_00_SystemBaseControl::Instance();
     if (!root) return;
-    const rt::SceneManager& scenes = world()->scenes();
-    bool requested = false;
-    if (tutorial && scenes.has(SceneNameOf(eSCENE_TYPE::StageTuto))) {
-        requested = root->ReqestScene(eSCENE_TYPE::StageTuto, true, 0.0f, false);
-    } else if (scenes.has(SceneNameOf(eSCENE_TYPE::Home))) {
-        requested = root->ReqestScene(eSCENE_TYPE::Home, true, 0.0f, false);
-    } else {
-        // Until home exists the game opens stage 1-1 on Normal, resuming its saved board.
-        if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) {
-            const int normal = static_cast<int>(eDIFFICULT_LEVEL::Normal);
-            hub->SetLastPlayStage(0);
-            hub->SetLastPlaySubStage(0);
-            hub->SetLastStageDif(0, normal);
-            if (!hub->GetStageOpen(0, 0)) {
-                hub->SetStageOpen(0, 0, true);
-                hub->StageSave(0, 0, normal);
-            }
-        }
-        requested = root->ReqestScene(eSCENE_TYPE::Stage1, true, 0.0f, false);
-    }
+    // The first-play tutorial once its scene exists; home otherwise.
+    const bool toTutorial = tutorial && world()->scenes().has(SceneNameOf(eSCENE_TYPE::StageTuto));
+    const bool requested =
+        root->ReqestScene(toTutorial ? eSCENE_TYPE::StageTuto : eSCENE_TYPE::Home, true, 0.0f, false);
     // Refused while another transition runs: asked again next frame.
     if (requested) m_State = eVIEW_STATE::End;
 }

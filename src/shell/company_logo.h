@@ -1,7 +1,7 @@
 // scr_00_10_CompanyLogo: the company logo scene. It shows our studio's logo, fades to a picture
 // that recommends playing with the sound on, and hands over to the next screen: home, or the
-// first-play tutorial while that has not been cleared. Until those scenes exist it hands over to
-// stage 1-1 on Normal. Each picture can be skipped by a tap once its own skip wait has passed.
+// first-play tutorial while that has not been cleared (home until the tutorial's scene exists).
+// Each picture can be skipped by a tap once its own skip wait has passed.
 //
 // When the scene starts it runs the day's login check: on the first login of a new day the day's
 // flags are reset and a new daily quest is drawn.
@@ -61,7 +61,7 @@ public:
 private:
     bool Tapped() const;
     void OnLogoFadeOutEnd();
-    // The scene the logo hands over to: home or the tutorial once they exist, else stage 1-1.
+    // The scene the logo hands over to: the tutorial (once its scene exists) or home.
     void RequestNext(bool tutorial);
 };
 

@@ -349,7 +349,14 @@ void scr_02_00_FieldBaseControl::MsgEndCallBack(StageMenu::eMSG_TYPE type) {
         m_State = eSTATE_LIST::END;
         hub->SetIsPlayData(play.s, play.u, play.d, true);
         hub->StageSave(play.s, play.u, play.d);
-        world()->device().request_quit();
+        // Home once it is there; a build without it closes the game (the next start resumes).
+        auto* root = scr_00_00_SystemBaseControl::Instance();
+        if (root && world()->scenes().has(SceneNameOf(eSCENE_TYPE::Home))) {
+            hub->SetHomeState(ToInt(eHOME_STATE::Default));
+            if (!root->ReqestScene(eSCENE_TYPE::Home, false, 0.0f, false)) world()->device().request_quit();
+        } else {
+            world()->device().request_quit();
+        }
     } else if (type == StageMenu::eMSG_TYPE::ReStart) {
         m_State = eSTATE_LIST::END;
         hub->DiscardPlayData(play.s, play.u, play.d);

@@ -1,5 +1,5 @@
-// Windows whose content belongs to their own screens (stage select, roulette,
-// options, shop, gallery, consent). Each has its frame here: the window class
+// Windows whose content belongs to their own screens (stage select, options, shop,
+// gallery, consent). Each has its frame here: the window class
 // with the fields its request sets, a title, a close button and the buttons that
 // end it. A screen that fills one in derives from its class and registers its own
 // template under the same kind; the requests find the window by its class.
@@ -28,17 +28,13 @@ public:
     void BackKeyButtons(std::vector<rt::Button*>& out) const override;
 };
 
+// Stage select; home fills it in (home/stage_select.h) and registers its template.
 class scr_10_00_MsgWindowStageSelect : public MsgFrameWindow {
 public:
-    // Called when the key unlock animation of the window has ended.
+    // Called once when a key unlock animation of the window has ended (not after a purchase).
     std::function<void()> m_KeyOpenEndCallBack;
-};
-
-class scr_10_00_MsgWindowRoulatteControl : public scr_10_00_MsgWindowControl {
-public:
-    eROULATTE_TYPE m_RoulatteType = eROULATTE_TYPE::Shop;
-    float m_WaitTime = 1.0f;
-    bool m_IsEndWait = false;
+    // Lets the window take swipes and touches again (true) or holds them (false).
+    virtual void StageSelectTouchEnable(bool /*isEnable*/) {}
 };
 
 class scr_10_02_MsgWindowOptionCtrl : public MsgFrameWindow {};

@@ -7,6 +7,7 @@
 #include "runtime/world.h"
 #include "windows/msg_window_frames.h"
 #include "windows/msg_window_items.h"
+#include "windows/msg_window_roulette.h"
 
 using ID = TextData_SCT::ID;
 using Base = scr_10_00_MsgWindowBaseControl;

@@ -8,6 +8,7 @@
 #include "runtime/world.h"
 #include "windows/msg_window_frames.h"
 #include "windows/msg_window_items.h"
+#include "windows/msg_window_roulette.h"
 #include "windows/window_kit.h"
 
 using namespace window_kit;
@@ -129,6 +130,8 @@ rt::Object* BuildItemEtc(rt::World& world, rt::Object* parent, const std::string
         rt::Object* label = w->m_OkBtn->object()->find("Label");
         label->set_local_position({24, 6, 0});
         label->get<rt::UiRect>()->size.x = 200.0f;
+        // The doubling offer is a long line in most languages; it may shrink further to stay inside.
+        if (auto* fit = label->get<UiTextFit>()) fit->min_scale = 0.4f;
     }
     return f.root;
 }
@@ -248,18 +251,6 @@ rt::Object* BuildQuestion(rt::World& world, rt::Object* parent, const std::strin
     return f.root;
 }
 
-rt::Object* BuildRoulatte(rt::World& world, rt::Object* parent) {
-    const float h = 1000.0f;
-    Frame f = MakeFrame(parent, world, "PupMsg_Roulatte", h, true, false);
-    auto* w = Attach<scr_10_00_MsgWindowRoulatteControl>(f);
-    w->m_TextTitle = f.title;
-    w->m_MainTitle = T(ID::HOME_03);
-    rt::Object* row = MakeRow(f.panel, "Buttons", {0, -h * 0.5f + 110.0f});
-    w->m_OkBtn = MakeButton(row, "OkBtn", "", BtnRole::Ok);
-    w->m_OkBtnText = T(ID::HOME_04);
-    return f.root;
-}
-
 rt::Object* BuildOptTutorial(rt::World& world, rt::Object* parent) {
     const float h = 1100.0f;
     Frame f = MakeFrame(parent, world, "PupMsg_OptTutorial", h);
@@ -351,7 +342,7 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
          }},
         {"UseItem", BuildUseItem},
         {"FieldMenu", BuildFieldMenu},
-        {"Roulatte", BuildRoulatte},
+        {"Roulatte", BuildRoulatteWindow},
         {"Check", [](rt::World& w, rt::Object* p) { return BuildMsgCom(w, p, "Check", 620.0f, 260.0f, false); }},
         {"ItemEtc", [](rt::World& w, rt::Object* p) { return BuildItemEtc(w, p, "ItemEtc", false); }},
         {"ItemEtc_Ads", [](rt::World& w, rt::Object* p) { return BuildItemEtc(w, p, "ItemEtc_Ads", true); }},

@@ -1,4 +1,4 @@
-// The boot through the real game binary: from an empty save to the first playable screen with every
+// The boot through the real game binary: from an empty save to home with every
 // window answered by tapping its buttons, the service's own form, a kill in the middle, and a resume
 // after a long absence.
 #include <gtest/gtest.h>
@@ -43,14 +43,14 @@ protected:
     static void Tap(test_support::LiveGame& game, const std::string& path) {
         EXPECT_EQ(game.send("tap " + path)["ok"], true) << path;
     }
-    // Waits until the stage takes moves; its state.
-    static Json WaitForStage(test_support::LiveGame& game) {
+    // Waits until home has been uncovered; its state.
+    static Json WaitForHome(test_support::LiveGame& game) {
         for (int i = 0; i < 100; ++i) {
             const Json s = game.send("state");
-            if (s["state"] == "MOVE" && s["fade"] == false) return s;
+            if (s["scene"] == "scn_01_00_home" && s["fade"] == false) return s;
             game.send("frames 5");
         }
-        ADD_FAILURE() << "the stage never came";
+        ADD_FAILURE() << "home never came";
         return Json::object();
     }
 
@@ -58,7 +58,7 @@ protected:
     fs::path save;
 };
 
-TEST_F(BootE2E, FromAnEmptySaveToTheFirstPlayableScreen) {
+TEST_F(BootE2E, FromAnEmptySaveToHome) {
     {
         test_support::LiveGame game(save, {"--lang", "en", "--seed", "4"}, dir / "err.txt");
         ASSERT_TRUE(game.running());
@@ -86,22 +86,17 @@ TEST_F(BootE2E, FromAnEmptySaveToTheFirstPlayableScreen) {
         EXPECT_EQ(question["title"], "GDPR CCPA approval confirmation");
         Tap(game, Button(question, "I agree"));
 
-        // The logo, then the stage.
+        // The logo, then home, whose first arrival begins with the notice.
         for (int i = 0; i < 20 && game.send("state")["scene"] != "scn_00_10_CompanyLogo"; ++i)
             game.send("frames 3");
         EXPECT_EQ(game.send("state")["scene"], "scn_00_10_CompanyLogo");
-        const Json stage = WaitForStage(game);
-        EXPECT_EQ(stage["scene"], "scn_02_01_stage");
+        const Json home = WaitForHome(game);
+        EXPECT_EQ(home["scene"], "scn_01_00_home");
         const Json ads = game.send("ads status");
         EXPECT_EQ(ads["m_IsGdprAgree"], true);
         EXPECT_EQ(ads["m_IsChild"], true) << "14 in France is under the age of consent";
-        bool moved = false;
-        for (int deg : {45, 135, 225, 315}) {
-            game.send("swipe " + std::to_string(deg));
-            game.send("frames 10");
-            if (game.send("state")["cells"] != stage["cells"]) moved = true;
-        }
-        EXPECT_TRUE(moved) << "the board takes moves";
+        const Json notice = WaitForWindow(game, "MsgNotice");
+        EXPECT_EQ(notice["title"], "Notice");
         game.send("quit");
         EXPECT_EQ(game.finish(), 0);
     }
@@ -120,7 +115,7 @@ TEST_F(BootE2E, TheServicesOwnFormAsksWhereConsentIsRequired) {
     const Json form = WaitForWindow(game, "ConsentForm");
     EXPECT_EQ(form["title"], "Quillory は個人データの利用について同意を求めています");
     Tap(game, Button(form, "同意しない"));
-    WaitForStage(game);
+    WaitForHome(game);
     EXPECT_EQ(game.send("ads status")["m_IsGdprAgree"], false);
     EXPECT_EQ(game.send("consent")["remembered"], false);
 }
@@ -136,7 +131,7 @@ TEST_F(BootE2E, AKillDuringTheBootAsksOnlyWhatIsLeft) {
     test_support::LiveGame again(save, {"--lang", "en"}, dir / "err2.txt");
     const Json country = WaitForWindow(again, "GDPRAge");
     Tap(again, Button(country, "OK"));
-    WaitForStage(again);
+    WaitForHome(again);
 }
 
 // Away for more than a minute: an interstitial comes first; a minute or less, none.

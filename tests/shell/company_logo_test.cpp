@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_manager.h"
 #include "data/data_test_support.h"
 #include "data/game_data_control.h"
 #include "home/login_data.h"
@@ -13,7 +14,6 @@
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
-#include "base/text_manager.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
             logo->m_LoginCheck = LoginData::LogoLoginCheck;
             if (configure) configure(*logo);
         });
-        Stub(eSCENE_TYPE::Stage1);
+        Stub(eSCENE_TYPE::Home);
         root = EnsureSystemManagers(w);
         root->StartAnswered();
         hub = scr_GameDataControl::Instance();
@@ -85,15 +85,15 @@ protected:
 };
 
 struct HandOver {
-    bool tutoClear, home, tutorial;
+    bool tutoClear, tutorial;
     eSCENE_TYPE scene;
 };
 
 class LogoHandOver : public LogoTest, public ::testing::WithParamInterface<HandOver> {};
 
-TEST_P(LogoHandOver, GoesHomeOrToTheTutorialOnceThoseExistElseToStageOneOne) {
+// The tutorial until it has been cleared, once its scene exists; home in every other case.
+TEST_P(LogoHandOver, GoesToTheTutorialUntilItIsClearedElseHome) {
     const HandOver& c = GetParam();
-    if (c.home) Stub(eSCENE_TYPE::Home);
     if (c.tutorial) Stub(eSCENE_TYPE::StageTuto);
     hub->SetIsTutoClear(c.tutoClear);
     hub->SetLastPlayStage(3);
@@ -102,20 +102,15 @@ TEST_P(LogoHandOver, GoesHomeOrToTheTutorialOnceThoseExistElseToStageOneOne) {
     RunToTheNextScene();
     EXPECT_EQ(next, std::vector<eSCENE_TYPE>{c.scene});
     EXPECT_FALSE(root->m_IsFade);
-    if (c.scene == eSCENE_TYPE::Stage1) {
-        EXPECT_EQ(hub->GetLastPlayStage(), 0);
-        EXPECT_EQ(hub->GetLastPlaySubStage(), 0);
-        EXPECT_EQ(hub->GetLastStageDif(0), static_cast<int>(eDIFFICULT_LEVEL::Normal));
-    }
+    EXPECT_EQ(hub->GetLastPlayStage(), 3) << "the last play is left as it was";
+    EXPECT_EQ(hub->GetLastPlaySubStage(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Logo, LogoHandOver,
-                         ::testing::Values(HandOver{false, false, false, eSCENE_TYPE::Stage1},
-                                           HandOver{true, false, false, eSCENE_TYPE::Stage1},
-                                           HandOver{false, true, true, eSCENE_TYPE::StageTuto},
-                                           HandOver{true, true, true, eSCENE_TYPE::Home},
-                                           HandOver{false, true, false, eSCENE_TYPE::Home},
-                                           HandOver{true, false, true, eSCENE_TYPE::Stage1}));
+                         ::testing::Values(HandOver{false, true, eSCENE_TYPE::StageTuto},
+                                           HandOver{true, true, eSCENE_TYPE::Home},
+                                           HandOver{false, false, eSCENE_TYPE::Home},
+                                           HandOver{true, false, eSCENE_TYPE::Home}));
 
 // A tap early in a picture's time does nothing; once its skip wait has passed it skips.
 TEST_F(LogoTest, TapsSkipOnlyAfterTheSkipWait) {
@@ -155,7 +150,7 @@ TEST_F(LogoTest, AnEarlySkipDuringTheOpeningFadeStillHandsOver) {
     for (int i = 0; i < 8; ++i)
         tap();
     RunToTheNextScene();
-    EXPECT_EQ(next, std::vector<eSCENE_TYPE>{eSCENE_TYPE::Stage1});
+    EXPECT_EQ(next, std::vector<eSCENE_TYPE>{eSCENE_TYPE::Home});
     EXPECT_FALSE(root->m_IsFade);
 }
 

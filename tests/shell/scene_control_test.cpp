@@ -35,12 +35,11 @@ TEST(SceneNames, TheGameRegistersTheScenesItHasBuilt) {
     rt::World w;
     app::RegisterGameScenes(w);
     EXPECT_TRUE(w.scenes().has(kSystemBootSceneName));
-    for (eSCENE_TYPE t :
-         {eSCENE_TYPE::SystemBaseControl, eSCENE_TYPE::CompanyLogo, eSCENE_TYPE::Stage1, eSCENE_TYPE::Stage5}) {
+    for (eSCENE_TYPE t : {eSCENE_TYPE::SystemBaseControl, eSCENE_TYPE::CompanyLogo, eSCENE_TYPE::Home,
+                          eSCENE_TYPE::Stage1, eSCENE_TYPE::Stage5}) {
         EXPECT_TRUE(w.scenes().has(SceneNameOf(t))) << SceneTypeName(t);
     }
-    // Until home exists the logo hands over to stage 1-1; the test scene never ships.
-    EXPECT_FALSE(w.scenes().has(SceneNameOf(eSCENE_TYPE::Home)));
+    // The test scene never ships.
     EXPECT_FALSE(w.scenes().has(SceneNameOf(eSCENE_TYPE::Test)));
 }
 

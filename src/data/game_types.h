@@ -116,6 +116,20 @@ enum class eNOTICE_TYPE : int { Notice1 = 0, Notice2, nMax };
 
 enum class eADVENT_TYPE : int { None = 0, Xmas21, nMax };
 
+// What the home screen does when a stage hands over to it (the hub keeps it for the way home; the
+// home screen's scr_01_00_HomeControl::eHOME_STATE).
+enum class eHOME_STATE : int {
+    Default = 0,
+    FailedStage = 1,
+    Stage = 2,
+    DailyItemGet = 3,
+    ReleaseNormalAnim = 4,
+    ReleaseHardAnim = 5,
+    Refile = 6,
+    BackGround = 7,
+    nMax = 8
+};
+
 // Member names as they appear inside saved keys (the gallery and movie keys carry names, not numbers).
 // Each returns "" for a value outside the enumeration.
 const char* StageIdName(int stage);     // Stage1 .. Stage5, StageEX

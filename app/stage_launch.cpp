@@ -138,6 +138,7 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 reply["points"] = board->m_PointScore;
                 reply["coinBonus"] = board->GetCoinBonus();
             }
+            if (control->m_HasRequestedHome) reply["homeInterstitial"] = control->m_HomeWithInterstitial;
             if (const scr_02_00_FieldResultControl* result = control->Result()) {
                 reply["resultDisplay"] = scr_02_00_FieldResultControl::StateName(result->m_State);
                 reply["movie"] = result->m_MovieName;

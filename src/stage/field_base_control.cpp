@@ -290,9 +290,11 @@ void scr_02_00_FieldBaseControl::on_step(float dt) {
             break;
         case eSTATE_LIST::TOUCH_WAIT: {
             const rt::Input& input = world()->input();
-            const bool key = input.key_pressed(rt::Key::Enter) || input.key_pressed(rt::Key::Space) ||
-                             input.key_pressed(rt::Key::Escape);
-            if (scr_GameDataControl::Instance() && (input.primary_pressed_this_frame() || key)) {
+            bool pressed = input.primary_pressed_this_frame() || input.key_pressed(rt::Key::Enter) ||
+                           input.key_pressed(rt::Key::Space) || input.key_pressed(rt::Key::Escape);
+            for (const rt::Touch& t : input.touches())
+                pressed = pressed || t.phase == rt::TouchPhase::Began;
+            if (scr_GameDataControl::Instance() && pressed) {
                 if (scr_02_00_FieldUIControl* ui = UI()) ui->ShowTouchPrompt(false);
                 InterstitialRequestHome();
                 m_State = eSTATE_LIST::END;
@@ -450,6 +452,12 @@ void scr_02_00_FieldBaseControl::SetKitPos() {
     if (rt::SpriteRenderer* s = kitten->m_Sprite.get()) s->flip_x = !catOnLeft;
 }
 
+int scr_02_00_FieldBaseControl::KittenPose(int level, int clearLevel) {
+    if (level > clearLevel - 3) return 2;
+    if (level > clearLevel - 5) return 1;
+    return 0;
+}
+
 void scr_02_00_FieldBaseControl::ChangeCatAnim(ePANEL_LEVEL panel) {
     scr_02_00_PnlManager* board = Board();
     scr_02_00_FieldUIControl* ui = UI();
@@ -458,14 +466,7 @@ void scr_02_00_FieldBaseControl::ChangeCatAnim(ePANEL_LEVEL panel) {
     if (!scr_GameDataControl::Instance() || !cat || !kitten) return;
     m_IsBackAnim = false;
     const PlayKey play = CurrentPlay();
-    const int c = ToInt(m_FieldClearData.GetClearPanel(play.s, play.u));
-    const int level = ToInt(panel);
-    int pose = 0;
-    if (level > c - 3) {
-        pose = 2;
-    } else if (level > c - 5) {
-        pose = 1;
-    }
+    const int pose = KittenPose(ToInt(panel), ToInt(m_FieldClearData.GetClearPanel(play.s, play.u)));
     if (pose == 0) return;
     // The riding cat dances livelier, and the kitten cheers at the board's phase.
     cat->override_clip(board_anim::kCatDance0, CatDanceClip(pose));
@@ -894,6 +895,8 @@ void scr_02_00_FieldBaseControl::RequestHome() {
 }
 
 void scr_02_00_FieldBaseControl::ReqestSceneWipeToHome(bool bIsNeedInterstitial) {
+    m_HasRequestedHome = true;
+    m_HomeWithInterstitial = bIsNeedInterstitial;
     if (auto* root = scr_00_00_SystemBaseControl::Instance()) {
         if (!root->ReqestSceneWipe(eSCENE_TYPE::Home, bIsNeedInterstitial)) {
             m_PendingHome = eHomeRequest::Wipe;
@@ -905,6 +908,8 @@ void scr_02_00_FieldBaseControl::ReqestSceneWipeToHome(bool bIsNeedInterstitial)
 }
 
 void scr_02_00_FieldBaseControl::RequestFadeHome() {
+    m_HasRequestedHome = true;
+    m_HomeWithInterstitial = m_IsInterstitial;
     if (auto* root = scr_00_00_SystemBaseControl::Instance()) {
         if (!root->ReqestScene(eSCENE_TYPE::Home, true, 2.0f, m_IsInterstitial)) {
             m_PendingHome = eHomeRequest::Fade;
@@ -1011,6 +1016,7 @@ void scr_02_00_FieldBaseControl::expose(rt::Exposed& out) const {
     out.add("stage", ToInt(m_StageID));
     out.add("score", GetScore());
     out.add("openType", ToInt(m_OpenType));
+    if (m_HasRequestedHome) out.add("homeInterstitial", m_HomeWithInterstitial);
 }
 
 const char* ToString(scr_02_00_FieldBaseControl::eSTATE_LIST state) {

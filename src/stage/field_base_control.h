@@ -127,6 +127,9 @@ public:
     bool m_IsWhiteOut = false;
     float m_FadeOutWaitTime = 0.0f;
     bool m_IsInterstitial = false;
+    // The last way home this stage asked for, and whether it asked for an interstitial with it.
+    bool m_HasRequestedHome = false;
+    bool m_HomeWithInterstitial = false;
     // Kitten beside the board.
     int m_CatMoveCount = 5;
     int m_CatMoveCnt = 0;
@@ -186,6 +189,9 @@ public:
     void SetKitPos();
     // The kitten and the riding cat react to a new height near the goal.
     void ChangeCatAnim(ePANEL_LEVEL panel);
+    // The kitten's pose for the cat's height and the clear level: 2 within two levels of the goal,
+    // 1 within four, else 0 (no change).
+    static int KittenPose(int level, int clearLevel);
     // Bound to the board's score query before each snapshot; the board already holds the score.
     void SetScore() {}
     void SetEnableOkBtn(bool isEnable);

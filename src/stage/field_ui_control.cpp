@@ -259,7 +259,7 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
     // Beside the board, in the world: the kitten and the two walking cats.
     rt::Object* side = world_parent ? world_parent->create_child("StageCats") : world.create("StageCats");
     rt::Object* kitten = side->create_child("Kitten");
-    kitten->set_local_position({2.72f, 5.55f, 1.0f});
+    kitten->set_local_position({2.78f, 5.0f, 1.0f});
     auto* k = kitten->add<StageKitten>();
     k->m_Sprite = kitten->add<rt::SpriteRenderer>("stage/kitten_idle_a", rt::Vec2{2.3f, 2.3f});
     k->m_Frames = {{{"stage/kitten_idle_a", "stage/kitten_idle_b"},

@@ -167,6 +167,17 @@ void scr_02_00_PnlManager::AddPointScore(int num) {
     }
     if (text.size() != m_NumSpriteDigit.size() || text.empty()) return;
     const int shownFrom = kPointDigits - Digit(m_PointScore);
+    // The digits shown stand in the middle of the display.
+    if (rt::SpriteRenderer* first = m_NumSpriteDigit.front().get()) {
+        if (rt::Object* group = first->object()->parent(); group && group != m_BonusObj.get()) {
+            const float pitch =
+                m_NumSpriteDigit.size() > 1 && m_NumSpriteDigit[1]
+                    ? m_NumSpriteDigit[1]->object()->local_position().x - first->object()->local_position().x
+                    : 0.0f;
+            const rt::Vec3 p = group->local_position();
+            group->set_local_position({-0.5f * pitch * static_cast<float>(shownFrom), p.y, p.z});
+        }
+    }
     for (int i = 0; i < kPointDigits; ++i) {
         rt::SpriteRenderer* s = m_NumSpriteDigit[static_cast<std::size_t>(i)].get();
         if (!s) continue;

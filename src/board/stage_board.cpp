@@ -68,8 +68,9 @@ void BuildResultDisplays(rt::World& world, rt::Object* parent, scr_02_00_PnlMana
     plate->set_local_position({0, 0.55f, 0.1f});
     plate->add<rt::SpriteRenderer>("stage/ribbon", rt::Vec2{5.4f, 1.44f});
     constexpr float kDigitW = 0.56f;
+    rt::Object* points = bonus->create_child("Points");
     for (int i = 0; i < 7; ++i) {
-        rt::Object* d = bonus->create_child("Point" + std::to_string(i));
+        rt::Object* d = points->create_child("Point" + std::to_string(i));
         d->set_local_position({(static_cast<float>(i) - 3.0f) * kDigitW, 0.62f, 0});
         auto* s = d->add<rt::SpriteRenderer>("ui/num_0", rt::Vec2{0.6f, 0.84f});
         d->set_active(false);

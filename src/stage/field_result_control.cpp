@@ -45,8 +45,8 @@ scr_02_00_FieldResultControl* scr_02_00_FieldResultControl::Build(rt::World& wor
     result->m_TrueED = "mov_true_ed";
     result->m_OkawariSprList = {"stage/rating_good", "stage/rating_great", "stage/rating_fantastic"};
     result->m_ClearSpr = "stage/clear";
-    result->m_GuideClear = rt::Rect{-150, 235, 300, 650};
-    result->m_GuideLnk = rt::Rect{-165, 163, 330, 714};
+    result->m_GuideClear = rt::Rect{-179, 120, 358, 776};
+    result->m_GuideLnk = rt::Rect{-190, 73, 380, 823};
     result->m_GuideOPED = std::nullopt;
 
     rt::ClipLibrary& clips = rt::ClipLibrary::shared();

@@ -28,9 +28,9 @@ scr_02_00_FieldResultControl* scr_02_00_FieldResultControl::Build(rt::World& wor
     rt::Object* root = canvas_root ? canvas_root->create_child("Result") : world.create("Result");
     auto* result = root->add<scr_02_00_FieldResultControl>();
     rt::Object* picture = root->create_child("Image");
-    picture->set_local_position({0, 430, 0});
+    picture->set_local_position({0, 525, 0});
     auto* image = picture->add<rt::UiImage>("stage/clear");
-    image->rect()->size = {540, 472};
+    image->rect()->size = {440, 385};
     image->raycast_target = false;
     picture->set_active(false);
     result->m_SpriteImage = image;

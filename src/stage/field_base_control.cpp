@@ -946,7 +946,8 @@ void scr_02_00_FieldBaseControl::RestartEndAds() {
     }
     Analytics::AdsInterstitial(Analytics::eINTERSTITIAL_AREA::MainRestart);
     if (SoundManager* sound = SoundManager::Instance()) sound->StopAllBGM(0.5f);
-    root->ReqestSceneWipe(StageScene(ToInt(m_StageID)), true);
+    // A root busy with another change cannot take it: the stage starts again without the wipe.
+    if (!root->ReqestSceneWipe(StageScene(ToInt(m_StageID)), true)) world()->scenes().load(world()->scenes().current());
 }
 
 int scr_02_00_FieldBaseControl::GetAnalyticsId(int stageId, int substageId, int dif) {

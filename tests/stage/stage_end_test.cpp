@@ -460,6 +460,59 @@ TEST_F(StageEnd, ClosingAMenuWindowReturnsToTheStateTheStageWasIn) {
     ASSERT_GE(Until([&] { return C()->m_State == eSTATE_LIST::TOUCH_WAIT; }, 15.0f), 0.0f);
 }
 
+// ---- setting a play up ----------------------------------------------------------------------------
+
+TEST_F(StageEnd, SetUpResumesTheSavedBoardWhateverBoostIsHeldAndStartsFreshPlaysAtTheirCooldown) {
+    const struct {
+        const char* name;
+        bool saved;
+        int dif;
+        eBOOST_TYPE boost;
+        int cooldown;
+    } cases[] = {
+        {"fresh, Normal", false, N, eBOOST_TYPE::None, 4},
+        {"fresh, Hard", false, H, eBOOST_TYPE::None, 8},
+        {"resumed with a boost held", true, N, eBOOST_TYPE::MaxPanel, 2},
+        {"resumed on Hard with another boost", true, H, eBOOST_TYPE::PrevPanel, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        Open(1, 2, c.dif, [&c](scr_GameDataControl& hub) {
+            hub.SetBoostType(ToInt(c.boost));
+            if (!c.saved) return;
+            for (int prev = 0; prev < 2; ++prev) {
+                hub.SetObjectType(0, 1, c.dif, prev, 3, 5);
+                hub.SetObjectType(0, 1, c.dif, prev, 7, 1);
+                hub.SetIsCat(0, 1, c.dif, prev, 3, true);
+                hub.SetScore(0, 1, c.dif, prev, 77);
+            }
+            for (int type = 1; type <= 4; ++type)
+                hub.SetSkillCTCount(0, 1, c.dif, c.cooldown, type);
+            hub.SetIsPlayData(0, 1, c.dif, true);
+        });
+        const std::vector<int> levels = C()->Board()->m_Model.Levels();
+        int panels = 0;
+        for (int level : levels)
+            panels += level > 0;
+        if (c.saved) {
+            EXPECT_EQ(levels[3], 5);
+            EXPECT_EQ(levels[7], 1);
+            EXPECT_EQ(panels, 2);
+            EXPECT_TRUE(C()->Board()->m_Model.IsCat(3));
+            EXPECT_EQ(C()->UI()->GetScore(), 77);
+        } else {
+            EXPECT_EQ(panels, 2);
+            EXPECT_EQ(C()->UI()->GetScore(), 0);
+        }
+        EXPECT_TRUE(Hub().GetIsPlayData(0, 1, c.dif));
+        for (int type = 1; type <= 4; ++type) {
+            EXPECT_EQ(Hub().GetSkillCTCount(0, 1, c.dif, type), c.cooldown) << type;
+            EXPECT_EQ(C()->UI()->m_SkillBtnPrfs[static_cast<std::size_t>(type)]->GetCTNum(), c.cooldown);
+        }
+    }
+}
+
 // ---- the display ----------------------------------------------------------------------------------
 
 TEST_F(StageEnd, DisplayShowsGoalCatHeightCooldownsAndBest) {

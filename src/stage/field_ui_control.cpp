@@ -381,6 +381,7 @@ void scr_02_00_FieldUIControl::CallMargeEff() {
     if (rt::Object* fx = m_MargeEff.get()) {
         fx->set_active(false);
         fx->set_active(true);
+        m_MargeEffTime = kMargeEffSeconds;
     }
 }
 
@@ -468,6 +469,17 @@ void scr_02_00_FieldUIControl::OnClick_SkillBtn(eSKILL_TYPE skillType) {
 
 void scr_02_00_FieldUIControl::on_step(float dt) {
     SkillHaveCount();
+    // The burst at a new height pops up and goes.
+    if (m_MargeEffTime > 0.0f) {
+        m_MargeEffTime -= dt;
+        if (rt::Object* fx = m_MargeEff.get()) {
+            const float k = std::clamp(m_MargeEffTime / kMargeEffSeconds, 0.0f, 1.0f);
+            const float scale = 0.6f + 0.6f * (1.0f - k);
+            fx->set_local_scale({scale, scale, 1.0f});
+            if (auto* img = fx->get<rt::UiImage>()) img->color.a = k;
+            if (m_MargeEffTime <= 0.0f) fx->set_active(false);
+        }
+    }
     // The walking cats step in turn.
     m_WalkTime += dt;
     const bool second = std::fmod(m_WalkTime, 0.8f) >= 0.4f;

@@ -164,4 +164,6 @@ public:
 private:
     void ShowScore();
     float m_WalkTime = 0.0f;
+    static constexpr float kMargeEffSeconds = 0.6f;
+    float m_MargeEffTime = 0.0f;
 };

@@ -14,12 +14,13 @@
 #include "home/home_scene.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
-#include "base/utils_control.h"
 #include "shell/company_logo.h"
 #include "sound/sound_bank.h"
 #include "shell/system_base_control.h"
 #include "base/utils_control.h"
 #include "stage/field_base_control.h"
+#include "stage/field_result_control.h"
+#include "stage/field_ui_control.h"
 #include "stage/stage_scenes.h"
 
 namespace app {
@@ -99,6 +100,9 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
         if (root) {
             reply["boot"] = scr_00_00_SystemBaseControl::BootStateName(root->m_State);
             reply["fade"] = root->m_IsFade;
+            // The scene asked for last, and why it could not be loaded.
+            reply["request"] = SceneTypeName(root->m_ReqScene);
+            if (!root->m_LastSceneError.empty()) reply["sceneError"] = root->m_LastSceneError;
         }
         // On home: its step and the home state it arrived with, the coins, the day's login check and
         // the login bonus cycle.
@@ -144,6 +148,38 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
         reply["cells"] = cells;
         reply["cat"] = cat;
         reply["score"] = control ? control->GetScore() : 0;
+        if (const scr_GameDataControl* hub = scr_GameDataControl::Instance()) {
+            reply["coins"] = hub->GetCoinPoint();
+            reply["homeState"] = hub->GetHomeState();
+        }
+        if (control) {
+            const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
+            reply["goal"] = ToInt(control->m_FieldClearData.GetClearPanel(play.s, play.u));
+            const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+            reply["highScore"] = hub ? hub->GetHighScore(play.s, play.u, play.d) : 0;
+            // The skill buttons by skill (Back, Change, Clean, LvUp): stock and cooldown as shown.
+            Json skills = Json::array();
+            if (const scr_02_00_FieldUIControl* ui = control->UI()) {
+                for (int i = ToInt(eSKILL_TYPE::Back); i < ToInt(eSKILL_TYPE::nMax); ++i) {
+                    const scr_02_00_FieldItemControl* item = ui->m_SkillBtnPrfs[static_cast<std::size_t>(i)].get();
+                    if (!item) continue;
+                    skills.push_back({{"stock", hub ? hub->GetSkillHave(i) : 0},
+                                      {"cooldown", item->GetCTNum()},
+                                      {"boost", hub ? hub->GetBoostCount(play.s, play.u, play.d, i) : 0}});
+                }
+            }
+            reply["skills"] = skills;
+            reply["result"] = board ? scr_02_00_PnlManager::ResultStateName(board->m_ResState) : "";
+            if (board && board->m_ResState != scr_02_00_PnlManager::eRESULT_STATE::None) {
+                reply["points"] = board->m_PointScore;
+                reply["coinBonus"] = board->GetCoinBonus();
+            }
+            if (control->m_HasRequestedHome) reply["homeInterstitial"] = control->m_HomeWithInterstitial;
+            if (const scr_02_00_FieldResultControl* result = control->Result()) {
+                reply["resultDisplay"] = scr_02_00_FieldResultControl::StateName(result->m_State);
+                reply["movie"] = result->m_MovieName;
+            }
+        }
         return reply;
     });
 }

@@ -539,6 +539,10 @@ void scr_02_00_PnlManager::CallPnlVisible(bool isVisible) {
 
 void scr_02_00_PnlManager::on_step(float dt) {
     scr_02_00_PnlBaseMng::on_step(dt);
+    if (m_ResState != eRESULT_STATE::None) {
+        StepResult(dt);
+        return;
+    }
     // The cat effect follows the cat's panel, just in front of it.
     rt::Object* eff = m_CatEffectObj.get();
     const scr_02_00_OrnamentControl* cat = CatOrn();
@@ -564,4 +568,6 @@ void scr_02_00_PnlManager::expose(rt::Exposed& out) const {
     out.add("isClear", m_IsClear);
     out.add("score", m_Model.m_Score);
     out.add("catCell", BoardModel::Index(m_Model.m_CatVec.x, m_Model.m_CatVec.y));
+    out.add("result", ResultStateName(m_ResState));
+    if (m_ResState != eRESULT_STATE::None) out.add("points", PointText());
 }

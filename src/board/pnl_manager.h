@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/utils_control.h"
 #include "board/field_clear_data.h"
 #include "board/field_setteing_pnl_data.h"
+#include "board/get_prefab_control.h"
 #include "board/pnl_base_mng.h"
 #include "board/pnl_control.h"
 #include "data/game_types.h"
@@ -24,11 +26,23 @@
 #include "runtime/audio_source.h"
 #include "runtime/handle.h"
 #include "runtime/object.h"
+#include "runtime/sprite.h"
 
 class scr_02_00_OrnamentControl;
 
 class scr_02_00_PnlManager : public scr_02_00_PnlBaseMng {
 public:
+    // The result count after a stage has ended.
+    enum class eRESULT_STATE : int {
+        None = 0,                // the stage is being played
+        Liquidation_Before = 1,  // the board fades out, then is shown again; waiting to count
+        Liquidation_After = 2,   // counting the panels
+        Counter_Stop = 3,        // the coin display is shown
+        End = 4,                 // finished
+        nMax = 5
+    };
+    static const char* ResultStateName(eRESULT_STATE state);
+
     using eDIR_LIST = scr_02_00_PnlControl::eDIR_LIST;
     using PanelData = scr_02_00_FieldSetteingPnlData::PanelData;
     using Layout = scr_02_00_FieldSetteingPnlData::Layout;
@@ -53,6 +67,49 @@ public:
     rt::ClipRef m_SE_Reach;
     // Cat voices by substage.
     std::array<rt::ClipRef, 6> m_SE_Cats{};
+
+    // ---- clear zoom and result count (scene settings) ----
+    float m_SetClearMoveWaitTime = 1.5f;
+    EasingCurve m_ZoominCurve;
+    float m_Magnification = 6.0f;
+    rt::ClipRef m_SE_Zoom;
+    rt::ClipRef m_SE_CountUp;  // looped while the panels are counted
+    rt::ClipRef m_SE_Whell;    // each counted panel
+    rt::ClipRef m_SE_CountEnd;
+    rt::ClipRef m_SE_Bonus;
+    // The board's tray (frame and cell tiles): faded and shown again with the panels.
+    std::vector<rt::Handle<rt::SpriteRenderer>> m_BaseField;
+    // Digit art 0 ... 9 of the point display, and its 7 digit renderers, left to right.
+    std::array<std::string, 10> m_NumSpriteList{};
+    std::vector<rt::Handle<rt::SpriteRenderer>> m_NumSpriteDigit;
+    // The point display and the coin display, shown for the count.
+    rt::Handle<rt::Object> m_BonusObj;
+    rt::Handle<rt::Animator> m_ScoreAnim;
+    rt::Handle<rt::Animator> m_PnlBaseAnim;
+    rt::Handle<scr_02_00_GetPrefabControl> m_GetPref;
+    // What a counted panel wears.
+    rt::Material m_WhiteMaterial;
+
+    // ---- result count (state) ----
+    eRESULT_STATE m_ResState = eRESULT_STATE::None;
+    bool m_IsFade = false;
+    float m_FadeTime = 0.0f;
+    float m_FadeWaitTime = 0.0f;
+    std::vector<rt::Handle<rt::SpriteRenderer>> m_SpriteList;
+    std::vector<rt::Handle<rt::SpriteRenderer>> m_CatWalkSpriteList;
+    bool m_IsCountUpWait = false;
+    float m_CountUpWaitTime = 0.0f;
+    bool m_IsAlphaRelease = false;
+    float m_AlphaWaitTime = 0.0f;
+    float m_EndWaitTime = 0.0f;
+    float m_PnlSwellWaitTime = 0.0f;
+    float m_GetEffWaitTime = 0.0f;
+    int m_SpeedUpCnt = 2;
+    // The panels still to count; taken from the back, so the lowest levels go first.
+    std::vector<rt::Handle<scr_02_00_OrnamentControl>> m_OrnList;
+    int m_PointScore = 0;
+    // Invoked once when the count has finished.
+    std::function<void()> m_GetEffEndEvent;
 
     // ---- state (the levels, the cat's progress and the score are in m_Model) ----
     bool m_IsMarge = false;                       // a merged panel was created since the last end-of-move test
@@ -94,6 +151,24 @@ public:
     int GetScore() const { return m_Model.m_Score; }
     // The rules of this board for the last play: its clear level and the odds of the added panel.
     BoardRules Rules() const;
+
+    // ---- clear zoom and result count ----
+    // The swipe that reached the clear level: every panel's travel is stretched and eased, every
+    // panel but the cat's landing cell fades out, and the camera zooms onto that cell.
+    void ClearSetting();
+    // Starts the count: the board fades out for `time`, is shown again, then counted.
+    void SetResult(float time, const std::vector<rt::Handle<rt::SpriteRenderer>>& sprites);
+    // Fills the list of panels to count, highest first.
+    void SetPnlDelOrder();
+    void PnlReleaseResult();
+    void PnlResult();
+    void AddPointScore(int num);
+    static int Digit(int num);
+    // (stage score + the values of every panel on the board) / 10.
+    int GetCoinBonus() const;
+    void CallBonusSE();
+    // The point display's text as it reads ("" while hidden).
+    std::string PointText() const;
 
     // ---- creation ----
     void MakeObj(ePANEL_LEVEL panel, int objPlace, bool isCat);
@@ -141,6 +216,8 @@ public:
     void expose(rt::Exposed& out) const override;
 
 private:
+    void StepResult(float dt);
+    void TriggerBoardAnim(std::string_view trigger);
     // Instantiates the panel of `level` on a cell, starts its entry animation, stores it there and
     // puts it in the model (showing the cat when isCat).
     scr_02_00_OrnamentControl* PlacePanel(int index, ePANEL_LEVEL level, bool isMarge, bool isCat, float& phase);

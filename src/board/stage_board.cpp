@@ -1,9 +1,12 @@
 #include "board/stage_board.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "board/board_sounds.h"
 #include "board/board_visuals.h"
+#include "board/get_prefab_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_control.h"
 #include "board/pnl_manager.h"
@@ -54,6 +57,45 @@ void RegisterPanelTemplates(rt::World& world) {
 
 }  // namespace stage_board
 
+namespace {
+
+// The point display over the board and the coin number under it, hidden until the count. They do
+// not turn with the board.
+void BuildResultDisplays(rt::World& world, rt::Object* parent, scr_02_00_PnlManager& mng) {
+    rt::Object* bonus = parent ? parent->create_child("Bonus") : world.create("Bonus");
+    bonus->set_local_position({0, 0, -2.0f});
+    rt::Object* plate = bonus->create_child("Plate");
+    plate->set_local_position({0, 0.55f, 0.1f});
+    plate->add<rt::SpriteRenderer>("stage/ribbon", rt::Vec2{5.4f, 1.44f});
+    constexpr float kDigitW = 0.56f;
+    rt::Object* points = bonus->create_child("Points");
+    for (int i = 0; i < 7; ++i) {
+        rt::Object* d = points->create_child("Point" + std::to_string(i));
+        d->set_local_position({(static_cast<float>(i) - 3.0f) * kDigitW, 0.62f, 0});
+        auto* s = d->add<rt::SpriteRenderer>("ui/num_0", rt::Vec2{0.6f, 0.84f});
+        d->set_active(false);
+        mng.m_NumSpriteDigit.emplace_back(s);
+    }
+    rt::Object* coins = bonus->create_child("Coins");
+    coins->set_local_position({0, -0.75f, 0});
+    rt::Object* coin = coins->create_child("Coin");
+    coin->set_local_position({-1.0f, 0, 0});
+    coin->add<rt::SpriteRenderer>("ui/coin", rt::Vec2{0.95f, 0.95f});
+    rt::Object* tmpl = coins->create_child("Num");
+    tmpl->set_local_position({-0.3f, 0, 0});
+    auto* get = coins->add<scr_02_00_GetPrefabControl>();
+    get->m_NumObj = tmpl->add<rt::SpriteRenderer>("ui/num_0", rt::Vec2{0.5f, 0.7f});
+    for (int d = 0; d < 10; ++d)
+        get->m_NumSpriteList[static_cast<std::size_t>(d)] = "ui/num_" + std::to_string(d);
+    tmpl->set_active(false);
+    coins->set_active(false);
+    bonus->set_active(false);
+    mng.m_BonusObj = bonus;
+    mng.m_GetPref = get;
+}
+
+}  // namespace
+
 scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
     using stage_board::CellLocalPosition;
     rt::Object* root = world.create("Board", parent);
@@ -61,7 +103,9 @@ scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
 
     rt::Object* frame = root->create_child("Frame");
     frame->set_local_position({0, 0, 0.2f});
-    frame->add<rt::SpriteRenderer>("board/frame", rt::Vec2{board_visuals::kFrameSize, board_visuals::kFrameSize});
+    std::vector<rt::Handle<rt::SpriteRenderer>> tray;
+    tray.emplace_back(
+        frame->add<rt::SpriteRenderer>("board/frame", rt::Vec2{board_visuals::kFrameSize, board_visuals::kFrameSize}));
 
     std::vector<scr_02_00_PnlControl*> cells;
     for (int i = 0; i < kSquareCount; ++i) {
@@ -69,7 +113,8 @@ scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
         obj->set_local_position(CellLocalPosition(i));
         rt::Object* tile = obj->create_child("Tile");
         tile->set_local_position({0, 0, 0.1f});
-        tile->add<rt::SpriteRenderer>("board/cell", rt::Vec2{board_visuals::kCellSize, board_visuals::kCellSize});
+        tray.emplace_back(
+            tile->add<rt::SpriteRenderer>("board/cell", rt::Vec2{board_visuals::kCellSize, board_visuals::kCellSize}));
         rt::Object* mask = obj->create_child("col_lock");
         mask->set_active(false);
         auto* cell = obj->add<scr_02_00_PnlControl>();
@@ -116,6 +161,21 @@ scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
     mng->m_SE_Marge = clips.get("se_marge");
     mng->m_SE_Reach = clips.get("se_reach");
     mng->m_SE_MargeFinish = clips.get("se_marge_finish");
+    mng->m_SE_Zoom = clips.get("se_zoom");
+    mng->m_SE_CountUp = clips.get("se_count_up");
+    mng->m_SE_Whell = clips.get("se_count_wheel");
+    mng->m_SE_CountEnd = clips.get("se_count_end");
+    mng->m_SE_Bonus = clips.get("se_bonus");
+    mng->m_BaseField = tray;
+    // The zoom eases in and out.
+    mng->m_ZoominCurve = [](float c) { return c * c * (3.0f - 2.0f * c); };
+    // A counted panel glows pale.
+    mng->m_WhiteMaterial.name = "white";
+    mng->m_WhiteMaterial.enable_keyword("_EMISSION");
+    mng->m_WhiteMaterial.set_color("_EmissionColor", {0.55f, 0.55f, 0.55f, 1.0f});
+    for (int d = 0; d < 10; ++d)
+        mng->m_NumSpriteList[static_cast<std::size_t>(d)] = "ui/num_" + std::to_string(d);
+    BuildResultDisplays(world, parent ? parent : nullptr, *mng);
     for (std::size_t i = 0; i < mng->m_SE_Cats.size(); ++i) {
         mng->m_SE_Cats[i] = clips.get("se_cat_" + std::to_string(i));
     }

@@ -1,17 +1,24 @@
-// scr_02_00_FieldBaseControl: the controller of a normal stage scene. It wires the board to the
-// stage, sets the play up from the game data hub (fresh, or resumed from the saved board), and
-// runs the stage's state machine once per frame.
+// scr_02_00_FieldBaseControl: the controller of a normal stage scene. It wires the board, the stage
+// display and the result display to the stage, sets the play up from the game data hub (fresh, or
+// resumed from the saved board), runs the stage's state machine once per frame and writes the
+// outcome of the stage back through the hub.
 //
 // The move cycle: in MOVE the swipe of this frame goes to the board; a move that changed the board
 // goes to MOVE_WAIT while the panels travel; when they have stopped, RESETTING adds the new panel
 // (which also writes the board snapshot) and counts the skill cooldowns down, and play is back in
-// MOVE. A swipe that changes nothing on a board that admits no move goes to END_FAILED; a merge
-// that reaches the stage's target level goes to CLEAR_ZOOMWAIT and, once the target panel exists,
-// CLEAR_WAIT -> END_CLEAR -> END.
+// MOVE.
 //
-// The stage display, its windows, the visitors, the boosts and the result presentation hook into
-// the states that are declared here but have no work of their own yet (BOOST, SKILL, ITEM, OPTION,
-// END_FAILED_WAIT, TOUCH_WAIT): a stuck board stops in END_FAILED_WAIT and a cleared one in END.
+// The ends. A swipe that changes nothing on a board that admits no move goes to END_FAILED, which
+// opens the give-up window (END_FAILED_WAIT): back to play, align the panels once per play after a
+// rewarded video, or end the stage (failure bookkeeping, the failure picture and the result count,
+// then home). A merge that reaches the stage's target level goes to CLEAR_ZOOMWAIT (the zoom onto
+// the cat's cell); once the target panel exists CLEAR_WAIT, then END_CLEAR writes the clear in one
+// save and the clear movie and the result count run in END. After substages 1 to 4 the stage waits
+// for a tap (TOUCH_WAIT); after the fifth the screen turns white, the closing movie plays and the
+// stage returns home by itself.
+//
+// Every bookkeeping of an end uses the play (stage, substage, difficulty) captured when that end
+// began, never the hub's last play, which opening the next substage moves on.
 #pragma once
 
 #include <array>
@@ -30,7 +37,10 @@
 
 enum class eCALLBACK_TYPE : int;
 class scr_02_00_PnlManager;
+class scr_02_00_FieldUIControl;
+class scr_02_00_FieldResultControl;
 class scr_GameDataControl;
+class scr_10_00_MsgWindowBaseControl;
 
 class scr_02_00_FieldBaseControl : public scr_02_00_FieldBaseCtrl {
 public:
@@ -55,10 +65,28 @@ public:
         nMax = 17
     };
     using eDIR_LIST = scr_02_00_PnlControl::eDIR_LIST;
+    // What opening the next stages after a clear did.
+    enum class eSTAGEOPEN_TYPE : int { None = 0, Normal_Open = 1, Hard_Open = 2, HardStage_Open = 3, nMax = 4 };
+    // The play (stage, substage, difficulty).
+    struct PlayKey {
+        int s = 0;
+        int u = 0;
+        int d = 0;
+        bool operator==(const PlayKey&) const = default;
+    };
+
+    // The waits of the end of a cleared fifth substage.
+    static constexpr float kConnectWait = 12.933333f;  // the closing movie of stages 1 to 4
+    static constexpr float kEDWait = 33.333332f;       // the ending of stage 5
+    static constexpr float kTrueEDWait = 32.333332f;   // the true ending
+    static constexpr float kMissingMovieWait = 1.5f;   // a closing movie that could not be played
+    static constexpr float kColFadeSeconds = 0.16666667f;
 
     // ---- scene settings ----
     eSTAGE_ID m_StageID = eSTAGE_ID::Stage1;
     rt::Handle<scr_02_00_PnlManager> m_PnlMng;
+    rt::Handle<scr_02_00_FieldUIControl> m_FieldUIControl;
+    rt::Handle<scr_02_00_FieldResultControl> m_FieldResultControl;
     // Skill cooldown length in moves, by difficulty (Easy, Normal, Hard).
     std::array<int, 3> m_CTDifList{4, 4, 8};
     scr_02_00_FieldClearData m_FieldClearData;
@@ -83,12 +111,31 @@ public:
     bool m_IsSkillTuto = false;
     // The align rearrangement was already used in this play.
     bool m_PanelAlignAds = false;
-    // Substage and difficulty recorded at clear time.
+    // Substage and difficulty of the play that ended (a clear or a failure).
     int m_SubId = 0;
     int m_DifLevel = 0;
-    // The background tint timer of the clear presentation.
+    eSTAGEOPEN_TYPE m_OpenType = eSTAGEOPEN_TYPE::None;
+    // The play an end belongs to, captured when the end began.
+    PlayKey m_EndPlay;
+    // The end-of-stage presentation: the background tint timer, the fade to white and the closing
+    // movie's wait before home.
     bool m_IsBGFadeOut = false;
     float m_BGFadeOutWaitTime = 0.0f;
+    bool m_IsFadeOut = false;
+    float m_FadeFrame = 0.0f;
+    bool m_IsED = false;
+    bool m_IsWhiteOut = false;
+    float m_FadeOutWaitTime = 0.0f;
+    bool m_IsInterstitial = false;
+    // The last way home this stage asked for, and whether it asked for an interstitial with it.
+    bool m_HasRequestedHome = false;
+    bool m_HomeWithInterstitial = false;
+    // Kitten beside the board.
+    int m_CatMoveCount = 5;
+    int m_CatMoveCnt = 0;
+    bool m_IsBackCatAnim = false;
+    bool m_IsBackAnim = false;
+    float m_AnimTime = 0.0f;
     // The highest panel level reached on the board, as last reported by the board.
     ePANEL_LEVEL m_CatGoal = ePANEL_LEVEL::NONE;
 
@@ -117,6 +164,7 @@ public:
     void InitField();
     void InitData();
     void SetUpPlay(scr_GameDataControl& hub);
+    void InitGameStart(bool continueData);
 
     // ---- play ----
     // The stage score shown to the player, capped at 9 999 999. The board's model holds it (and
@@ -137,6 +185,13 @@ public:
     // The board has created the panel of the clear level.
     void GameEnd();
     void NewMaxObj(ePANEL_LEVEL panel, bool isNotFirst);
+    // The kitten turns toward the cat (every fifth call, every call once it reacts).
+    void SetKitPos();
+    // The kitten and the riding cat react to a new height near the goal.
+    void ChangeCatAnim(ePANEL_LEVEL panel);
+    // The kitten's pose for the cat's height and the clear level: 2 within two levels of the goal,
+    // 1 within four, else 0 (no change).
+    static int KittenPose(int level, int clearLevel);
     // Bound to the board's score query before each snapshot; the board already holds the score.
     void SetScore() {}
     void SetEnableOkBtn(bool isEnable);
@@ -157,14 +212,49 @@ public:
     void SetCTSkill(eSKILL_TYPE type, int num);
     void SetCTSkillCountDown(eSKILL_TYPE type, int num);
 
+    // ---- the ends ----
+    // The give-up window's answer.
+    void MsgWindow_ReStartEndEvent(eCALLBACK_TYPE cbType);
+    // The answer to "exit this stage?".
+    void MsgWindow_GameEndEvent(eCALLBACK_TYPE cbType);
+    // The rewarded video for the align: SHOW (1) aligns, anything else reopens the give-up window.
+    void PnlAlignOrder(int eResult);
+    void PnlAlign();
+    void PnlAlignEnd();
+    void FailedCountStart();
+    void CountEnd();
+    void UpdateHighScore(int stageId, int subStageId, int dif);
+    // The clear bookkeeping of END_CLEAR, written in one save.
+    void EndClear();
+    // Opens what the clear of (stageId, subStageId, dif) opens; the writes are left for the caller's
+    // save. eSTAGEOPEN_TYPE::None without the hub.
+    eSTAGEOPEN_TYPE OpenNewStage(int stageId, int subStageId, int dif);
+    static eSTAGEOPEN_TYPE OpenNewStage(scr_GameDataControl& hub, int stageId, int subStageId, int dif);
+    // The home screen's arrival after a clear: cleared before or not, and what the clear opened.
+    static int ClearHomeState(bool clearedBefore, eSTAGEOPEN_TYPE openType);
+    // The board's count has ended.
+    void GetEffEndEvent();
+    void WhiteOutEvent();
+    void ConnectStart();
+    void EDStart();
+
+    // ---- ways out ----
+    void InterstitialRequestHome();
+    // Whether leaving after the end of (stage, substage) with that substage's clear count shows an
+    // interstitial: not for the first clear of stage 1's first three substages.
+    static bool NeedsInterstitial(int stage, int subStage, int clearCount);
+    void RequestHome();
+    void ReqestSceneWipeToHome(bool bIsNeedInterstitial);
+    void RequestFadeHome();
+    void RestartEndAds();
+    int GetAnalyticsId() const;
+    static int GetAnalyticsId(int stageId, int substageId, int dif);
+
     // The play this stage belongs to: (stage, substage, difficulty) as the hub holds them.
-    struct PlayKey {
-        int s = 0;
-        int u = 0;
-        int d = 0;
-    };
     static PlayKey CurrentPlay();
     scr_02_00_PnlManager* Board() const;
+    scr_02_00_FieldUIControl* UI() const { return m_FieldUIControl.get(); }
+    scr_02_00_FieldResultControl* Result() const { return m_FieldResultControl.get(); }
 
     void on_start() override;
     void on_step(float dt) override;
@@ -173,9 +263,26 @@ public:
 private:
     // Builds a fresh start layout and places the kitten.
     void StartPlainPlay();
-    void PlaceKitten();
+    void PlaceKitten() { SetKitPos(); }
+    // A state reached from a callback: while a menu window is open it becomes the state the stage
+    // returns to when the window closes.
+    void SetStateFromCallback(eSTATE_LIST state);
+    void OpenGiveUp();
+    // The result count after the end of a stage, ending in `onEnd`.
+    void StartCount(void (scr_02_00_FieldBaseControl::*onEnd)());
+    void StepEndOfStage(float dt);
+    void StepHomeRequest(float dt);
+    void ColPanel(bool in, float seconds);
+    void ScreenFadeIn();
     // Where OPTION returns to when its window closes.
     eSTATE_LIST m_OptionReturnState = eSTATE_LIST::MOVE;
+    // The clear zoom waits for the target panel; this much time with the board at rest is enough.
+    float m_ZoomRestTime = 0.0f;
+    // A request for home that the system root could not take yet is asked again.
+    enum class eHomeRequest { None, Wipe, Fade };
+    eHomeRequest m_PendingHome = eHomeRequest::None;
+    bool m_PendingHomeInterstitial = false;
+    float m_PendingHomeTime = 0.0f;
 };
 
 const char* ToString(scr_02_00_FieldBaseControl::eSTATE_LIST state);

@@ -10,12 +10,13 @@
 #include "runtime/clip_library.h"
 #include "runtime/sprite.h"
 #include "runtime/ui/event_system.h"
-#include "base/utils_control.h"
 #include "shell/system_base_control.h"
 #include "sound/sound_bank.h"
 #include "stage/field_base_control.h"
-#include "stage/stage_top_bar.h"
+#include "stage/field_result_control.h"
+#include "stage/field_ui_control.h"
 #include "windows/back_key.h"
+#include "windows/msg_window_base_control.h"
 
 namespace {
 
@@ -98,8 +99,26 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
         if (auto* c = stage.get()) c->SkillCallBack(eSKILL_TYPE::None);
     };
 
-    StageTopBar::Build(world, control);
+    scr_02_00_FieldUIControl* ui = scr_02_00_FieldUIControl::Build(world, field);
+    control->m_FieldUIControl = ui;
+    control->m_FieldResultControl = scr_02_00_FieldResultControl::Build(world, ui->object());
+    InstallStageMenuHook();
     return control;
+}
+
+void InstallStageMenuHook() {
+    // A menu window opened over a stage (options, shop, gallery) holds the stage's visitor and
+    // marks the stage as being in a menu; closing the window calls EndOption.
+    scr_10_00_MsgWindowBaseControl::SetStageMenuHook([](rt::World& world) {
+        for (rt::Object* root : world.roots()) {
+            if (root->destroying()) continue;
+            if (auto* c = root->get_in_children<scr_02_00_FieldBaseCtrl>(); c && !c->destroying()) {
+                c->SetUfoSpeed(0.0f);
+                c->CallOption();
+                return;
+            }
+        }
+    });
 }
 
 void RegisterStageScenes(rt::World& world) {

@@ -1,5 +1,6 @@
 // The five normal stage scenes, "scn_02_01_stage" ... "scn_02_05_stage": a camera, the stage's
-// background, the board, the swipe recogniser, the stage controller and the top bar.
+// background, the board, the swipe recogniser, the stage controller, the stage display and the
+// result display.
 #pragma once
 
 #include <string>
@@ -14,5 +15,8 @@ std::string StageSceneName(int stageIndex);
 void RegisterStageScenes(rt::World& world);
 // Builds the scene of stage index 0 ... 4 into the world now and returns its controller.
 scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex);
+// Makes the menu windows (options, shop, gallery) hold a running stage: its visitor stops and the
+// stage waits in OPTION until the window's handler calls EndOption.
+void InstallStageMenuHook();
 // The controller of the stage scene now loaded, or none.
 scr_02_00_FieldBaseControl* FindStageControl(const rt::World& world);

@@ -283,12 +283,14 @@ const std::vector<Step>& PlaySteps() {
              p.Layout({{0, 4}, {4, 4}}, 0);
          },
          -1},
-        {"the clearing move, whose new level has no board save after it",
+        // Its new level has no board save after it, so the unlock is committed on its own; then the
+        // clear is saved once, with the substages it opens.
+        {"the clearing move, and the clear",
          [](StagePlay& p) {
              p.Swipe(kLeft);
              p.Frames(40);
          },
-         1},
+         2},
     };
     return steps;
 }

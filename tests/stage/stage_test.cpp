@@ -17,6 +17,8 @@
 #include "runtime/time.h"
 #include "runtime/ui/button.h"
 #include "runtime/world.h"
+#include "shell/system_base_control.h"
+#include "shell/system_boot.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
 #include "windows/back_key.h"
@@ -420,11 +422,16 @@ TEST_F(Stage, TheBackKeyOpensTheMenuWhoseQuestionsComeBackToIt) {
     EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), Cells()) << "nothing to go back to";
     EXPECT_EQ(Control()->GetScore(), 0);
 
-    // Home, confirmed: there is no home screen yet, so the game closes; the play stays.
+    // Home, confirmed: the stage asks the system root for home (arriving in its ordinary state) and
+    // the play stays for the next visit.
+    EnsureSystemManagers(*world)->StartAnswered();
+    Frames(2);
     escape();
     press("HomeBackBtn");
     press("OkBtn");
-    EXPECT_TRUE(world->device().quit_requested());
+    EXPECT_EQ(Control()->m_State, eSTATE_LIST::END);
+    EXPECT_EQ(scr_00_00_SystemBaseControl::Instance()->m_ReqScene, eSCENE_TYPE::Home);
+    EXPECT_EQ(Hub().GetHomeState(), ToInt(eHOME_STATE::Default));
     const auto play = scr_02_00_FieldBaseControl::CurrentPlay();
     EXPECT_TRUE(Hub().GetIsPlayData(play.s, play.u, play.d));
 }

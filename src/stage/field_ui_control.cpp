@@ -8,8 +8,14 @@
 #include "data/game_data_control.h"
 #include "runtime/world.h"
 #include "stage/field_base_control.h"
+#include "windows/menu_control.h"
 
 namespace {
+
+// The bottom of the display sits above the banner's strip: the menu bar as on home, the skill
+// buttons just above it, and the walking cats beside the lower corner of the board (world units).
+constexpr float kSkillRowY = kMenuBarY + 88.0f + 10.0f + 68.0f;
+constexpr float kCatWalkY = -2.45f;
 
 using ID = TextData_SCT::ID;
 
@@ -229,7 +235,7 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
     constexpr eSKILL_TYPE kTypes[] = {eSKILL_TYPE::Back, eSKILL_TYPE::Change, eSKILL_TYPE::Clean, eSKILL_TYPE::LvUp};
     for (int i = 0; i < 4; ++i) {
         const eSKILL_TYPE type = kTypes[i];
-        rt::Object* slot = Child(root, "Skill_" + std::string(SkillArt(type)).substr(9), {-261.0f + 174.0f * i, -608});
+        rt::Object* slot = Child(root, "Skill_" + std::string(SkillArt(type)).substr(9), {-261.0f + 174.0f * i, kSkillRowY});
         auto* item = slot->add<scr_02_00_FieldItemControl>();
         item->m_SkillType = type;
         rt::Button* btn = AddButton(slot, "Button", "stage/skill_frame", {0, 0}, {150, 150});
@@ -249,10 +255,8 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
         item->m_BoostIcon = boost->object();
         ui->m_SkillBtnPrfs[static_cast<std::size_t>(ToInt(type))] = item;
     }
-    // The menu bar (the menu's own) goes here, across the bottom edge.
-    rt::Object* menuBar = Child(root, "MenuBar", {0, -808});
-    menuBar->add<rt::UiRect>()->size = {828, 176};
-    ui->m_MenuControl = menuBar;
+    // The menu bar, where home has it: above the banner's strip.
+    ui->m_MenuControl = AddMenuBar(root)->object();
     ui->m_TouchText = AddText(root, "TouchPrompt", {0, -448}, {760, 60}, 36, kInk, rt::HAlign::Center, true);
     ui->m_TouchText->object()->set_active(false);
 
@@ -268,16 +272,16 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
     ui->m_Kitten = k;
     rt::Object* walk = side->create_child("CatWalk");
     ui->m_CatWalkPos = walk;
-    ui->m_CatWalkTrans = {{{0.0f, -4.35f, 1.0f},
-                           {-0.4f, -4.35f, 1.0f},
-                           {0.4f, -4.35f, 1.0f},
-                           {-0.8f, -4.35f, 1.0f},
-                           {0.8f, -4.35f, 1.0f}}};
+    ui->m_CatWalkTrans = {{{0.0f, kCatWalkY, 1.0f},
+                           {-0.4f, kCatWalkY, 1.0f},
+                           {0.4f, kCatWalkY, 1.0f},
+                           {-0.8f, kCatWalkY, 1.0f},
+                           {0.8f, kCatWalkY, 1.0f}}};
     rt::Object* left = walk->create_child("WalkL");
-    left->set_local_position({-2.6f, 0, 0});
+    left->set_local_position({-3.05f, 0, 0});
     ui->m_StageCatWalkL = left->add<rt::SpriteRenderer>("stage/cat_walk_r_a", rt::Vec2{1.35f, 1.35f});
     rt::Object* right = walk->create_child("WalkR");
-    right->set_local_position({2.6f, 0, 0});
+    right->set_local_position({3.05f, 0, 0});
     ui->m_StageCatWalkR = right->add<rt::SpriteRenderer>("stage/cat_walk_l_a", rt::Vec2{1.35f, 1.35f});
     return ui;
 }

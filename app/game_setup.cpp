@@ -16,6 +16,7 @@
 #include "runtime/world.h"
 #include "base/text_manager.h"
 #include "base/utils_control.h"
+#include "gallery/gallery_templates.h"
 #include "services/consent_windows.h"
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
@@ -38,6 +39,7 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     sound->add<SoundManager>();
     RegisterMsgWindowTemplates(world);
     RegisterConsentWindowTemplates(world);
+    RegisterGalleryWindowTemplates(world);
     BackKeyControl::Ensure(world);
     // The advertising service and its consent service cannot exist on the desktop; the
     // stand-ins show their own cards and form. The ads manager starts with the boot's consent.

@@ -40,7 +40,8 @@ void CollectButtons(const rt::Object& obj, Json& out) {
 }
 
 bool IsControl(const rt::Object& o) {
-    return o.get<rt::Button>() || o.get<rt::Toggle>() || o.get<rt::Dropdown>() || o.get<rt::InputField>();
+    return o.get<rt::Button>() || o.get<rt::Toggle>() || o.get<rt::Dropdown>() || o.get<rt::InputField>() ||
+           o.get<rt::Slider>();
 }
 
 // The texts of a window that are neither its title nor part of a control, in tree order.
@@ -69,6 +70,13 @@ void CollectControls(const rt::Object& obj, Json& buttons, Json& fields) {
             continue;
         } else if (const auto* f = c->get<rt::InputField>()) {
             fields.push_back({{"path", c->path()}, {"kind", "text"}, {"text", f->text()}});
+            continue;
+        } else if (const auto* s = c->get<rt::Slider>()) {
+            fields.push_back({{"path", c->path()},
+                              {"kind", "slider"},
+                              {"value", s->value()},
+                              {"min", s->min_value},
+                              {"max", s->max_value}});
             continue;
         }
         CollectControls(*c, buttons, fields);

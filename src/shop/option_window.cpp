@@ -183,6 +183,8 @@ void Option::OnClick_OptionBtn(OPTION_BTN_TYPE btnType) {
                 return;
             }
             m_cls_creditCtrl = credit;
+            // The panel has its own close button; the window's would peek out from under it.
+            if (auto* b = m_BatsuButton.get()) b->object()->set_active(false);
             const rt::Handle<Option> self(this);
             credit->SetOnClickClose([self] {
                 if (auto* w = self.get()) w->OnClickCloseCredit();
@@ -220,6 +222,7 @@ void Option::OnClick_OptionBtn(OPTION_BTN_TYPE btnType) {
 void Option::OnClickCloseCredit() {
     if (auto* credit = m_cls_creditCtrl.get()) credit->object()->destroy();
     m_cls_creditCtrl.reset();
+    if (auto* b = m_BatsuButton.get(); b && !m_IsDelBatsuButton && !m_IsDeleleBatsu) b->object()->set_active(true);
     MsgWindowSounds::Play(MsgWindowSounds::Cancel());
 }
 

@@ -166,12 +166,12 @@ public:
     static void ShowMsgWindow_OptionTutorial(rt::World& world, MessageWindowResultHandller handler,
                                              const CMsgWinOptTutorialPrm& winPrm);
     static scr_10_03_MsgWindowShopBuySkillFrame* ShowMsgWindow_ShopBuySkill(rt::World& world,
-                                                                           MessageWindowResultHandller handler,
-                                                                           int skillType);
+                                                                            MessageWindowResultHandller handler,
+                                                                            int skillType);
     static void ShowMsgWindow_ShopHelp(rt::World& world, MessageWindowResultHandller handler);
     static scr_10_04_MsgWindowGalleryGetItemFrame* ShowMsgWindow_GalleryGetItem(rt::World& world,
-                                                                               MessageWindowResultHandller handler,
-                                                                               const CMsgWinGalleryGetItemPrm& winPrm);
+                                                                                MessageWindowResultHandller handler,
+                                                                                const CMsgWinGalleryGetItemPrm& winPrm);
     static void ShowMsgWindow_Kiyaku(rt::World& world, MessageWindowResultHandller handler);
     static void ShowMsgWindow_GDPRInput(rt::World& world, MessageWindowResultHandller handler);
     static void ShowMsgWindow_GDPR(rt::World& world, MessageWindowResultHandller handler, MsgText strTitle,

@@ -309,8 +309,8 @@ void Base::ShowMsgWindow_OptionTutorial(rt::World& world, MessageWindowResultHan
 }
 
 scr_10_03_MsgWindowShopBuySkillFrame* Base::ShowMsgWindow_ShopBuySkill(rt::World& world,
-                                                                      MessageWindowResultHandller handler,
-                                                                      int skillType) {
+                                                                       MessageWindowResultHandller handler,
+                                                                       int skillType) {
     auto* w = CreateWindow<scr_10_03_MsgWindowShopBuySkillFrame>(world, "ShopBuySkill");
     if (!w) return nullptr;
     Attach(w, handler);
@@ -323,8 +323,8 @@ void Base::ShowMsgWindow_ShopHelp(rt::World& world, MessageWindowResultHandller 
 }
 
 scr_10_04_MsgWindowGalleryGetItemFrame* Base::ShowMsgWindow_GalleryGetItem(rt::World& world,
-                                                                          MessageWindowResultHandller handler,
-                                                                          const CMsgWinGalleryGetItemPrm& winPrm) {
+                                                                           MessageWindowResultHandller handler,
+                                                                           const CMsgWinGalleryGetItemPrm& winPrm) {
     auto* w = CreateWindow<scr_10_04_MsgWindowGalleryGetItemFrame>(world, "GalleryGetItem");
     if (!w) return nullptr;
     w->SetWinPrm(winPrm);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/ui/scroll_view.h"
+
 namespace app {
 
 namespace {
@@ -71,6 +73,26 @@ rt::Object* object_at(rt::World& world, const std::string& path) {
     rt::Object* obj = world.find(path);
     if (!obj) throw AutomationDriver::CommandError("no object at '" + path + "'");
     return obj;
+}
+
+// An object inside a scroll view's content is first scrolled to the middle of the view, so a tap
+// reaches a button further down a list as a player's would after scrolling to it.
+void scroll_into_view(const rt::Object& obj) {
+    for (const rt::Object* p = obj.parent(); p; p = p->parent()) {
+        auto* view = p->get<rt::ScrollView>();
+        rt::Object* content = view ? view->content.get() : nullptr;
+        const auto* view_rect = view ? view->rect() : nullptr;
+        const auto* content_rect = content ? content->get<rt::UiRect>() : nullptr;
+        if (!content_rect || !view_rect) continue;
+        bool inside = false;
+        for (const rt::Object* q = &obj; q && !inside; q = q->parent())
+            inside = q == content;
+        if (!inside) continue;
+        const rt::Vec2 at = (content->world_matrix().inverse() * obj.world_matrix()).apply({0, 0});
+        const rt::Rect local = content_rect->local_rect();
+        const float from_top = local.y + local.h - at.y;
+        view->set_scroll_offset(from_top - view_rect->rect_size().y * 0.5f);
+    }
 }
 
 Json exposed_to_json(const rt::Exposed& e) {
@@ -179,6 +201,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         if (args.empty()) throw CommandError("tap wants an object path");
         rt::Object* obj = object_at(world_, args[0]);
         if (!obj->active_in_hierarchy()) throw CommandError("'" + args[0] + "' is not active");
+        scroll_into_view(*obj);
         const rt::Vec2 p = screen_point_of(world_, *obj);
         input.mouse_button(true, p);
         actions_.push_back([&input, p] { input.mouse_button(false, p); });

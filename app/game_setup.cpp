@@ -18,7 +18,9 @@
 #include "runtime/world.h"
 #include "base/text_manager.h"
 #include "base/utils_control.h"
+#include "gallery/gallery_templates.h"
 #include "services/consent_windows.h"
+#include "shop/shop_templates.h"
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
@@ -42,6 +44,8 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     RegisterMsgWindowTemplates(world);
     RegisterConsentWindowTemplates(world);
     RegisterStageMovies(world);
+    RegisterGalleryWindowTemplates(world);
+    RegisterShopWindowTemplates(world);
     BackKeyControl::Ensure(world);
     // The advertising service and its consent service cannot exist on the desktop; the
     // stand-ins show their own cards and form. The ads manager starts with the boot's consent.

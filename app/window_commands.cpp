@@ -1,6 +1,9 @@
 #include "app/window_commands.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "app/driver.h"
@@ -37,7 +40,8 @@ void CollectButtons(const rt::Object& obj, Json& out) {
 }
 
 bool IsControl(const rt::Object& o) {
-    return o.get<rt::Button>() || o.get<rt::Toggle>() || o.get<rt::Dropdown>() || o.get<rt::InputField>();
+    return o.get<rt::Button>() || o.get<rt::Toggle>() || o.get<rt::Dropdown>() || o.get<rt::InputField>() ||
+           o.get<rt::Slider>();
 }
 
 // The texts of a window that are neither its title nor part of a control, in tree order.
@@ -66,6 +70,13 @@ void CollectControls(const rt::Object& obj, Json& buttons, Json& fields) {
             continue;
         } else if (const auto* f = c->get<rt::InputField>()) {
             fields.push_back({{"path", c->path()}, {"kind", "text"}, {"text", f->text()}});
+            continue;
+        } else if (const auto* s = c->get<rt::Slider>()) {
+            fields.push_back({{"path", c->path()},
+                              {"kind", "slider"},
+                              {"value", s->value()},
+                              {"min", s->min_value},
+                              {"max", s->max_value}});
             continue;
         }
         CollectControls(*c, buttons, fields);
@@ -177,6 +188,35 @@ void AddWindowCommands(rt::World& world, AutomationDriver& driver) {
     driver.add_command("windows", [&world](const std::vector<std::string>&) {
         Json r = Json::object();
         r["windows"] = OpenWindows(world);
+        return r;
+    });
+
+    // slide PATH VALUE: moves the slider at PATH to VALUE, as a player dragging it there would.
+    driver.add_command("slide", [&world](const std::vector<std::string>& args) {
+        if (args.size() < 2) throw AutomationDriver::CommandError("slide wants a slider path and a value");
+        rt::Object* obj = world.find(args[0]);
+        if (!obj || obj->destroying()) throw AutomationDriver::CommandError("no object at '" + args[0] + "'");
+        if (!obj->active_in_hierarchy()) throw AutomationDriver::CommandError("'" + args[0] + "' is not active");
+        auto* slider = obj->get<rt::Slider>();
+        if (!slider) throw AutomationDriver::CommandError("no slider at '" + args[0] + "'");
+        if (!slider->interactable() || !slider->enabled())
+            throw AutomationDriver::CommandError("the slider at '" + args[0] + "' cannot be used now");
+        double v = 0;
+        const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), v);
+        const double lo = std::min(slider->min_value, slider->max_value);
+        const double hi = std::max(slider->min_value, slider->max_value);
+        if (ec != std::errc() || end != args[1].data() + args[1].size() || !std::isfinite(v) || v < lo || v > hi) {
+            const auto text = [](double x) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%g", x);
+                return std::string(buf);
+            };
+            throw AutomationDriver::CommandError("slide wants a value from " + text(lo) + " to " + text(hi) +
+                                                 ", not '" + args[1] + "'");
+        }
+        slider->set_value(static_cast<float>(v));
+        Json r = Json::object();
+        r["value"] = slider->value();
         return r;
     });
 

@@ -54,8 +54,8 @@ class CMsgWinOptTutorialPrm;
 class CMsgWinGalleryGetItemPrm;
 class scr_10_00_MsgWindowStageSelect;
 class scr_10_00_MsgWindowFieldItem;
-class scr_10_03_MsgWindowShopBuySkillCtrl;
-class scr_10_04_MsgWindowGalleryGetItemCtrl;
+class scr_10_03_MsgWindowShopBuySkillFrame;
+class scr_10_04_MsgWindowGalleryGetItemFrame;
 
 class scr_10_00_MsgWindowBaseControl : public rt::Component {
 public:
@@ -166,13 +166,13 @@ public:
                                         const std::string& topText, const std::string& tglText);
     static void ShowMsgWindow_OptionTutorial(rt::World& world, MessageWindowResultHandller handler,
                                              const CMsgWinOptTutorialPrm& winPrm);
-    static scr_10_03_MsgWindowShopBuySkillCtrl* ShowMsgWindow_ShopBuySkill(rt::World& world,
-                                                                           MessageWindowResultHandller handler,
-                                                                           int skillType);
+    static scr_10_03_MsgWindowShopBuySkillFrame* ShowMsgWindow_ShopBuySkill(rt::World& world,
+                                                                            MessageWindowResultHandller handler,
+                                                                            int skillType);
     static void ShowMsgWindow_ShopHelp(rt::World& world, MessageWindowResultHandller handler);
-    static scr_10_04_MsgWindowGalleryGetItemCtrl* ShowMsgWindow_GalleryGetItem(rt::World& world,
-                                                                               MessageWindowResultHandller handler,
-                                                                               const CMsgWinGalleryGetItemPrm& winPrm);
+    static scr_10_04_MsgWindowGalleryGetItemFrame* ShowMsgWindow_GalleryGetItem(rt::World& world,
+                                                                                MessageWindowResultHandller handler,
+                                                                                const CMsgWinGalleryGetItemPrm& winPrm);
     static void ShowMsgWindow_Kiyaku(rt::World& world, MessageWindowResultHandller handler);
     static void ShowMsgWindow_GDPRInput(rt::World& world, MessageWindowResultHandller handler);
     static void ShowMsgWindow_GDPR(rt::World& world, MessageWindowResultHandller handler, MsgText strTitle,

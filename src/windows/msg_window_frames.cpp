@@ -17,7 +17,7 @@ void MsgFrameWindow::BackKeyButtons(std::vector<rt::Button*>& out) const {
     out.push_back(m_Frame.m_CancelBtn.get());
 }
 
-void scr_10_02_MsgWindowOptionTutorialCtrl::SetWinPrm(const CMsgWinOptTutorialPrm& winPrm) {
+void scr_10_02_MsgWindowOptionTutorialFrame::SetWinPrm(const CMsgWinOptTutorialPrm& winPrm) {
     m_WinPrm = winPrm;
     const int shown = static_cast<int>(winPrm.m_e_layOutType);
     for (int i = 0; i < 3; ++i) {
@@ -31,7 +31,7 @@ void scr_10_02_MsgWindowOptionTutorialCtrl::SetWinPrm(const CMsgWinOptTutorialPr
     if (auto* img = l.m_Image.get(); img && !winPrm.m_spr_image.empty()) img->set_image(winPrm.m_spr_image);
 }
 
-std::string scr_10_03_MsgWindowShopBuySkillCtrl::SkillName(int skillType) {
+std::string scr_10_03_MsgWindowShopBuySkillFrame::SkillName(int skillType) {
     switch (static_cast<eSKILL_TYPE>(skillType)) {
         case eSKILL_TYPE::Back:
             return TextManager::Text(ID::SKILL_02);
@@ -46,7 +46,7 @@ std::string scr_10_03_MsgWindowShopBuySkillCtrl::SkillName(int skillType) {
     }
 }
 
-std::string scr_10_03_MsgWindowShopBuySkillCtrl::SkillDescription(int skillType) {
+std::string scr_10_03_MsgWindowShopBuySkillFrame::SkillDescription(int skillType) {
     switch (static_cast<eSKILL_TYPE>(skillType)) {
         case eSKILL_TYPE::Back:
             return TextManager::Text(ID::OPTION_32);
@@ -61,7 +61,7 @@ std::string scr_10_03_MsgWindowShopBuySkillCtrl::SkillDescription(int skillType)
     }
 }
 
-void scr_10_03_MsgWindowShopBuySkillCtrl::Start() {
+void scr_10_03_MsgWindowShopBuySkillFrame::Start() {
     MsgFrameWindow::Start();
     if (auto* t = m_Frame.m_Title.get()) t->set_text(SkillName(m_SkillType));
     if (auto* t = m_Frame.m_Msg.get()) t->set_text(SkillDescription(m_SkillType));
@@ -92,12 +92,12 @@ void scr_10_03_MsgWindowShopQueCtrl::BackKeyButtons(std::vector<rt::Button*>& ou
     out.push_back(BtnCancel.get());
 }
 
-void scr_10_04_MsgWindowGalleryGetItemCtrl::SetWinPrm(const CMsgWinGalleryGetItemPrm& winPrm) {
+void scr_10_04_MsgWindowGalleryGetItemFrame::SetWinPrm(const CMsgWinGalleryGetItemPrm& winPrm) {
     m_cls_getItemInfo = winPrm.m_cls_itemInfo;
     m_IsEnableAds = winPrm.m_a_isEnableAds;
 }
 
-void scr_10_04_MsgWindowGalleryGetItemCtrl::Start() {
+void scr_10_04_MsgWindowGalleryGetItemFrame::Start() {
     scr_10_00_MsgWindowBaseControl::Start();
     BindResultButton(BtnOK.get(), eCALLBACK_TYPE::Ok);
     BindResultButton(BtnAds.get(), eCALLBACK_TYPE::Ads);
@@ -115,7 +115,7 @@ void scr_10_04_MsgWindowGalleryGetItemCtrl::Start() {
     if (auto* t = ItemText.get()) {
         t->set_text(present.m_e_presentType == PT::COIN
                         ? TextManager::Text(ID::GALLERY_38)
-                        : scr_10_03_MsgWindowShopBuySkillCtrl::SkillName(present.m_e_skillType));
+                        : scr_10_03_MsgWindowShopBuySkillFrame::SkillName(present.m_e_skillType));
     }
     if (auto* n = AddNumCtrl.get()) n->SetNumber(m_cls_getItemInfo.m_i_addNum);
 }

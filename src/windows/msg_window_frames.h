@@ -2,7 +2,10 @@
 // gallery, consent). Each has its frame here: the window class
 // with the fields its request sets, a title, a close button and the buttons that
 // end it. A screen that fills one in derives from its class and registers its own
-// template under the same kind; the requests find the window by its class.
+// template under the same kind; the requests find the window by its class. Where
+// the screen's window carries the game's name for it, the frame is named after it
+// with "Frame" (scr_10_04_MsgWindowGalleryFrame under the gallery's
+// scr_10_04_MsgWindowGalleryCtrl).
 #pragma once
 
 #include <functional>
@@ -37,7 +40,7 @@ public:
     virtual void StageSelectTouchEnable(bool /*isEnable*/) {}
 };
 
-class scr_10_02_MsgWindowOptionCtrl : public MsgFrameWindow {};
+class scr_10_02_MsgWindowOptionFrame : public MsgFrameWindow {};
 
 class CMsgWinOptTutorialPrm {
 public:
@@ -70,7 +73,7 @@ public:
     void SetImage(std::string s) { m_spr_image = std::move(s); }
 };
 
-class scr_10_02_MsgWindowOptionTutorialCtrl : public MsgFrameWindow {
+class scr_10_02_MsgWindowOptionTutorialFrame : public MsgFrameWindow {
 public:
     // One page layout: its group and the elements it has.
     struct CLayout {
@@ -85,7 +88,7 @@ public:
     void SetWinPrm(const CMsgWinOptTutorialPrm& winPrm);
 };
 
-class scr_10_03_MsgWindowShopBuySkillCtrl : public MsgFrameWindow {
+class scr_10_03_MsgWindowShopBuySkillFrame : public MsgFrameWindow {
 public:
     rt::Handle<rt::UiImage> m_SkillImage;
     std::vector<std::string> m_SkillImages;  // by eSKILL_TYPE
@@ -99,7 +102,7 @@ public:
     void Start() override;
 };
 
-class scr_10_03_MsgWindowShopCtrl : public MsgFrameWindow {};
+class scr_10_03_MsgWindowShopFrame : public MsgFrameWindow {};
 
 class scr_10_03_MsgWindowShopQueCtrl : public scr_10_00_MsgWindowBaseControl {
 public:
@@ -114,9 +117,9 @@ public:
     void BackKeyButtons(std::vector<rt::Button*>& out) const override;
 };
 
-class scr_10_04_MsgWindowGalleryCtrl : public MsgFrameWindow {};
+class scr_10_04_MsgWindowGalleryFrame : public MsgFrameWindow {};
 
-class scr_10_04_MsgWindowGalleryGetItemCtrl : public scr_10_00_MsgWindowBaseControl {
+class scr_10_04_MsgWindowGalleryGetItemFrame : public scr_10_00_MsgWindowBaseControl {
 public:
     // What a present holds: nothing, a skill item or coins.
     struct CPresentInfo {
@@ -153,10 +156,10 @@ public:
 
 class CMsgWinGalleryGetItemPrm {
 public:
-    scr_10_04_MsgWindowGalleryGetItemCtrl::CGetItemInfo m_cls_itemInfo;
+    scr_10_04_MsgWindowGalleryGetItemFrame::CGetItemInfo m_cls_itemInfo;
     bool m_a_isEnableAds = false;
     CMsgWinGalleryGetItemPrm() = default;
-    CMsgWinGalleryGetItemPrm(const scr_10_04_MsgWindowGalleryGetItemCtrl::CGetItemInfo& getItemInfo, bool isEnableAds)
+    CMsgWinGalleryGetItemPrm(const scr_10_04_MsgWindowGalleryGetItemFrame::CGetItemInfo& getItemInfo, bool isEnableAds)
         : m_cls_itemInfo(getItemInfo), m_a_isEnableAds(isEnableAds) {}
 };
 

@@ -122,15 +122,15 @@ void Base::SetStageMenuHook(rt::World& world, std::function<void(rt::World&)> ho
 }
 
 void Base::ShowMsgWindow_MenuOption(rt::World& world, MessageWindowResultHandller handler) {
-    OpenMenu<scr_10_02_MsgWindowOptionCtrl>(world, "Option", handler);
+    OpenMenu<scr_10_02_MsgWindowOptionFrame>(world, "Option", handler);
 }
 
 void Base::ShowMsgWindow_MenuShop(rt::World& world, MessageWindowResultHandller handler) {
-    OpenMenu<scr_10_03_MsgWindowShopCtrl>(world, "Shop", handler);
+    OpenMenu<scr_10_03_MsgWindowShopFrame>(world, "Shop", handler);
 }
 
 void Base::ShowMsgWindow_MenuGallery(rt::World& world, MessageWindowResultHandller handler) {
-    OpenMenu<scr_10_04_MsgWindowGalleryCtrl>(world, "Gallery", handler);
+    OpenMenu<scr_10_04_MsgWindowGalleryFrame>(world, "Gallery", handler);
 }
 
 void Base::ShowMsgWindow_MsgCom(rt::World& world, MessageWindowResultHandller handler, bool OkOnly, MsgText title,
@@ -310,16 +310,16 @@ void Base::ShowMsgWindow_AdventMsg(rt::World& world, MessageWindowResultHandller
 
 void Base::ShowMsgWindow_OptionTutorial(rt::World& world, MessageWindowResultHandller handler,
                                         const CMsgWinOptTutorialPrm& winPrm) {
-    auto* w = CreateWindow<scr_10_02_MsgWindowOptionTutorialCtrl>(world, "OptTutorial");
+    auto* w = CreateWindow<scr_10_02_MsgWindowOptionTutorialFrame>(world, "OptTutorial");
     if (!w) return;
     Attach(w, handler);
     w->SetWinPrm(winPrm);
 }
 
-scr_10_03_MsgWindowShopBuySkillCtrl* Base::ShowMsgWindow_ShopBuySkill(rt::World& world,
-                                                                      MessageWindowResultHandller handler,
-                                                                      int skillType) {
-    auto* w = CreateWindow<scr_10_03_MsgWindowShopBuySkillCtrl>(world, "ShopBuySkill");
+scr_10_03_MsgWindowShopBuySkillFrame* Base::ShowMsgWindow_ShopBuySkill(rt::World& world,
+                                                                       MessageWindowResultHandller handler,
+                                                                       int skillType) {
+    auto* w = CreateWindow<scr_10_03_MsgWindowShopBuySkillFrame>(world, "ShopBuySkill");
     if (!w) return nullptr;
     Attach(w, handler);
     w->m_SkillType = skillType;
@@ -330,10 +330,10 @@ void Base::ShowMsgWindow_ShopHelp(rt::World& world, MessageWindowResultHandller 
     Attach(CreateWindow<scr_10_03_MsgWindowShopQueCtrl>(world, "ShopHelp"), handler);
 }
 
-scr_10_04_MsgWindowGalleryGetItemCtrl* Base::ShowMsgWindow_GalleryGetItem(rt::World& world,
-                                                                          MessageWindowResultHandller handler,
-                                                                          const CMsgWinGalleryGetItemPrm& winPrm) {
-    auto* w = CreateWindow<scr_10_04_MsgWindowGalleryGetItemCtrl>(world, "GalleryGetItem");
+scr_10_04_MsgWindowGalleryGetItemFrame* Base::ShowMsgWindow_GalleryGetItem(rt::World& world,
+                                                                           MessageWindowResultHandller handler,
+                                                                           const CMsgWinGalleryGetItemPrm& winPrm) {
+    auto* w = CreateWindow<scr_10_04_MsgWindowGalleryGetItemFrame>(world, "GalleryGetItem");
     if (!w) return nullptr;
     w->SetWinPrm(winPrm);
     Attach(w, handler);

@@ -117,10 +117,10 @@ const std::vector<MsgWindowSample>& MsgWindowSamples() {
         {"ShopHelp", "ShopHelp", [](rt::World& w, H h) { Base::ShowMsgWindow_ShopHelp(w, h); }},
         {"GalleryGetItem", "GalleryGetItem",
          [](rt::World& w, H h) {
-             scr_10_04_MsgWindowGalleryGetItemCtrl::CGetItemInfo info;
-             info.m_e_getItemType = scr_10_04_MsgWindowGalleryGetItemCtrl::CGetItemInfo::GET_ITEM_TYPE::PIECE;
+             scr_10_04_MsgWindowGalleryGetItemFrame::CGetItemInfo info;
+             info.m_e_getItemType = scr_10_04_MsgWindowGalleryGetItemFrame::CGetItemInfo::GET_ITEM_TYPE::PIECE;
              info.m_cls_presentInfo.m_e_presentType =
-                 scr_10_04_MsgWindowGalleryGetItemCtrl::CPresentInfo::PRESENT_TYPE::COIN;
+                 scr_10_04_MsgWindowGalleryGetItemFrame::CPresentInfo::PRESENT_TYPE::COIN;
              info.m_cls_presentInfo.m_i_num = 500;
              info.m_i_addNum = 500;
              Base::ShowMsgWindow_GalleryGetItem(w, h, CMsgWinGalleryGetItemPrm(info, true));

@@ -254,7 +254,7 @@ rt::Object* BuildQuestion(rt::World& world, rt::Object* parent, const std::strin
 rt::Object* BuildOptTutorial(rt::World& world, rt::Object* parent) {
     const float h = 1100.0f;
     Frame f = MakeFrame(parent, world, "PupMsg_OptTutorial", h);
-    auto* w = Attach<scr_10_02_MsgWindowOptionTutorialCtrl>(f);
+    auto* w = Attach<scr_10_02_MsgWindowOptionTutorialFrame>(f);
     w->m_Frame.m_Title = f.title;
     // A: picture above the texts; B: texts above the picture; C: picture and comment only.
     const struct {
@@ -276,7 +276,7 @@ rt::Object* BuildOptTutorial(rt::World& world, rt::Object* parent) {
 rt::Object* BuildShopBuySkill(rt::World& world, rt::Object* parent) {
     const float h = 760.0f;
     Frame f = MakeFrame(parent, world, "PupMsg_ShopBuySkill", h);
-    auto* w = Attach<scr_10_03_MsgWindowShopBuySkillCtrl>(f);
+    auto* w = Attach<scr_10_03_MsgWindowShopBuySkillFrame>(f);
     w->m_Frame.m_Title = f.title;
     w->m_SkillImage = MakeImage(f.panel, "SkillImage", "ui/skill_back", {180, 180}, {0, 170});
     w->m_SkillImages = SkillIcons();
@@ -305,7 +305,7 @@ rt::Object* BuildShopHelp(rt::World& world, rt::Object* parent) {
 rt::Object* BuildGalleryGetItem(rt::World& world, rt::Object* parent) {
     const float h = 760.0f;
     Frame f = MakeFrame(parent, world, "PupMsg_GalleryGetItem", h);
-    auto* w = Attach<scr_10_04_MsgWindowGalleryGetItemCtrl>(f);
+    auto* w = Attach<scr_10_04_MsgWindowGalleryGetItemFrame>(f);
     f.title->set_text(T(ID::TUTORIAL_05));
     w->ItemImage = MakeImage(f.panel, "ItemImage", "ui/coin", {170, 170}, {-90, 170});
     w->AddNumCtrl = MakeCounter(f.panel, "AddNum", 6, {110, 160}, 42.0f);
@@ -325,15 +325,15 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
     static const std::vector<std::pair<std::string, Builder>> list = {
         {"Option",
          [](rt::World& w, rt::Object* p) {
-             return BuildScreenFrame<scr_10_02_MsgWindowOptionCtrl>(w, p, "Option", ID::OPTION_00);
+             return BuildScreenFrame<scr_10_02_MsgWindowOptionFrame>(w, p, "Option", ID::OPTION_00);
          }},
         {"Shop",
          [](rt::World& w, rt::Object* p) {
-             return BuildScreenFrame<scr_10_03_MsgWindowShopCtrl>(w, p, "Shop", ID::SHOP_00);
+             return BuildScreenFrame<scr_10_03_MsgWindowShopFrame>(w, p, "Shop", ID::SHOP_00);
          }},
         {"Gallery",
          [](rt::World& w, rt::Object* p) {
-             return BuildScreenFrame<scr_10_04_MsgWindowGalleryCtrl>(w, p, "Gallery", ID::GALLERY_00);
+             return BuildScreenFrame<scr_10_04_MsgWindowGalleryFrame>(w, p, "Gallery", ID::GALLERY_00);
          }},
         {"MsgCom", [](rt::World& w, rt::Object* p) { return BuildMsgCom(w, p, "MsgCom", 620.0f, 260.0f, true); }},
         {"StageSelect",

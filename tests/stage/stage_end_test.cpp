@@ -27,7 +27,7 @@
 #include "stage/field_base_control.h"
 #include "stage/field_result_control.h"
 #include "stage/field_ui_control.h"
-#include "stage/stage_open_coin_data.h"
+#include "data/stage_open_coin_data.h"
 #include "stage/stage_scenes.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_base_control.h"

@@ -16,6 +16,7 @@
 #include "stage/field_result_control.h"
 #include "stage/field_ui_control.h"
 #include "windows/back_key.h"
+#include "windows/menu_control.h"
 #include "windows/msg_window_base_control.h"
 
 namespace {
@@ -102,6 +103,17 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
     scr_02_00_FieldUIControl* ui = scr_02_00_FieldUIControl::Build(world, field);
     control->m_FieldUIControl = ui;
     control->m_FieldResultControl = scr_02_00_FieldResultControl::Build(world, ui->object());
+    // The menu bar's windows hold the stage (the hook below); closing one lets it go on.
+    if (rt::Object* bar = ui->m_MenuControl.get()) {
+        if (auto* menu = bar->get<scr_10_01_MenuControl>()) {
+            menu->m_FieldEndOption = [stage = rt::Handle<scr_02_00_FieldBaseControl>(control)] {
+                if (auto* c = stage.get()) {
+                    c->SetUfoSpeed(1.0f);
+                    c->EndOption();
+                }
+            };
+        }
+    }
     InstallStageMenuHook();
     return control;
 }

@@ -28,6 +28,7 @@
 #include "stage/field_result_control.h"
 #include "stage/field_ui_control.h"
 #include "data/stage_open_coin_data.h"
+#include "windows/menu_control.h"
 #include "stage/stage_scenes.h"
 #include "windows/back_key.h"
 #include "windows/msg_window_base_control.h"
@@ -434,13 +435,24 @@ TEST_F(StageEnd, RedoSavesTheDiscardedPlayBeforeTheStageReloads) {
 
 TEST_F(StageEnd, ClosingAMenuWindowReturnsToTheStateTheStageWasIn) {
     Open(1, 1, N);
-    scr_10_00_MsgWindowBaseControl::ShowMsgWindow_MenuOption(*world, {});
-    EXPECT_EQ(C()->m_State, eSTATE_LIST::OPTION);
-    Frames(2);
-    Top()->ReqClose(eCALLBACK_TYPE::Cancel);
-    Frames(2);
-    C()->EndOption();
-    EXPECT_EQ(C()->m_State, eSTATE_LIST::MOVE);
+    // Each button of the stage's menu bar: its window holds the stage, closing it lets play go on.
+    for (const char* button : {"OptionBtn", "ShopBtn", "GalleryBtn"}) {
+        SCOPED_TRACE(button);
+        rt::Object* bar = world->find("StageCanvas/MenuBar");
+        ASSERT_NE(bar, nullptr);
+        auto* menu = bar->get<scr_10_01_MenuControl>();
+        ASSERT_NE(menu, nullptr);
+        Hub().SetIsEnableMenu(true);
+        rt::Object* b = bar->find(button);
+        ASSERT_NE(b, nullptr);
+        b->get<rt::Button>()->click();
+        Frames(2);
+        EXPECT_EQ(C()->m_State, eSTATE_LIST::OPTION);
+        ASSERT_NE(Top(), nullptr);
+        Top()->ReqClose(eCALLBACK_TYPE::Cancel);
+        Frames(30);
+        EXPECT_EQ(C()->m_State, eSTATE_LIST::MOVE);
+    }
 
     // The clear panel is made while a window is open: the clear goes on once it closes.
     OneFromGoal();

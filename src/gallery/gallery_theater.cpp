@@ -141,12 +141,14 @@ std::string CTheaterTabCtrl::MovieMusicName(eMOVIE_TYPE movie) {
     switch (movie) {
         case eMOVIE_TYPE::OP:
             return "bgm_op";
+        // The music each closing movie is made to (the movies' own table names it).
         case eMOVIE_TYPE::Stage1:
         case eMOVIE_TYPE::Stage2:
         case eMOVIE_TYPE::Stage3:
         case eMOVIE_TYPE::Stage4:
+            return "bgm_op";
         case eMOVIE_TYPE::Stage5:
-            return "bgm_ed";
+            return "bgm_finale";
         case eMOVIE_TYPE::TrueED:
             return "bgm_true_ed";
         default:

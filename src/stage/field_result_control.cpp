@@ -56,7 +56,7 @@ scr_02_00_FieldResultControl* scr_02_00_FieldResultControl::Build(rt::World& wor
     result->m_SE_CatJamp = clip("se_cat_jump");
     result->m_SE_Okawari = clip("se_okawari");
     result->m_BGM_OP = clip("bgm_op");
-    result->m_BGM_ED = clip("bgm_ed");
+    result->m_BGM_ED = clip("bgm_finale");  // the closing movie of the last stage is made to it
     result->m_BGM_TrueED = clip("bgm_true_ed");
 
     // The movies play on the display's canvas, over everything else on it.

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(WindowsRewardsE2E, AWindowOverTheStageAnswersATap) {
-    const auto run = test_support::run_game(dir, "--stage 1-1 --lang en",
+    const auto run = test_support::run_game(dir, "--seed 3 --stage 1-1 --lang en",
                                             "frames 10\n"
                                             "window MsgCom\n"
                                             "frames 15\n"
@@ -44,7 +44,7 @@ TEST_F(WindowsRewardsE2E, AWindowOverTheStageAnswersATap) {
 
 TEST_F(WindowsRewardsE2E, RewardedRequestsEndInShowSkipAndFail) {
     const auto run = test_support::run_game(
-        dir, "--stage 1-1 --lang en",
+        dir, "--seed 3 --stage 1-1 --lang en",
         "ads consent yes\n"
         "frames 30\n"
         // Watched to the end: SHOW.

@@ -497,3 +497,20 @@ TEST_F(Visitors, BoostDispatchTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A play marked in progress whose board was never saved (left while the offer was open) starts
+// afresh instead of on an empty board that admits no move.
+TEST_F(Visitors, APlayLeftBeforeItsBoardWasBuiltStartsAfresh) {
+    store.set_int("Stage0_SubStage0_Difficult1_PlayFlag", 1);
+    Open();
+    int panels = 0;
+    for (int level : Cells())
+        panels += level > 0;
+    EXPECT_EQ(panels, 2);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev0), Cells());
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), Cells());
+}
+
+}  // namespace

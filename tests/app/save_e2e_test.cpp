@@ -86,8 +86,9 @@ TEST_F(SaveE2E, ASecondCopyOnTheSameSavePlaysWithoutSavingAndTheFirstIsUnharmed)
     Move(first);
     const std::string db = ReadFile(save), wal = ReadFile(save.string() + "-wal");
 
-    const auto second = test_support::run_game(
-        dir, "--seed 3 --lang ja --stage 1-1", "frames 3\ndump SaveNotice\nswipe 45\nframes 10\nswipe 135\nframes 10\nquit\n");
+    const auto second =
+        test_support::run_game(dir, "--seed 3 --lang ja --stage 1-1",
+                               "frames 3\ndump SaveNotice\nswipe 45\nframes 10\nswipe 135\nframes 10\nquit\n");
     EXPECT_EQ(second.exit_code, 0) << second.output;
     ASSERT_EQ(second.of("dump").size(), 1u) << second.output;
     EXPECT_EQ(NoticeOf(second.of("dump")[0]), Expected(ID::SAVE_IN_USE, LANGUAGE::JAPANESE));

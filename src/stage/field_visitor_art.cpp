@@ -175,6 +175,7 @@ Parts Build(rt::World& world, rt::Object* world_parent) {
     rt::Object* cat = child(world_parent, "GreenCat");
     cat->set_local_position(kCatSeat);
     rt::Object* walker = cat->create_child("Walker");
+    walker->set_local_position({kCatAway, 0, 0});
     rt::Object* body = walker->create_child("Body");
     body->add<rt::SpriteRenderer>("visitors/greencat_walk_r_a", kCatSize);
     rt::Object* bubble = walker->create_child("Bubble");

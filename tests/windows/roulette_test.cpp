@@ -131,10 +131,13 @@ protected:
         if (random) wheel->m_Random = random->source();
         hub->SetSkillType(-1);
         hub->SetBoostType(-1);
+        // The window, and the wheel with it, goes at the end of the frame that delivers the result.
+        const rt::Handle<Wheel> live(wheel);
         for (; s.frames < 2000 && rec.results.empty(); ++s.frames) {
             w.input().begin_frame();
             w.step(dt);
-            if (wheel->m_state == Wheel::eSPIN_STATE::EndWait && s.drawn < 0) {
+            wheel = live.get();
+            if (wheel && wheel->m_state == Wheel::eSPIN_STATE::EndWait && s.drawn < 0) {
                 s.drawn = wheel->WinningItem();
                 s.finalAngle = wheel->Angle();
                 s.slot = wheel->m_RouItemNum;

@@ -6,7 +6,8 @@
 // The move cycle: in MOVE the swipe of this frame goes to the board; a move that changed the board
 // goes to MOVE_WAIT while the panels travel; when they have stopped, RESETTING adds the new panel
 // (which also writes the board snapshot) and counts the skill cooldowns down, and play is back in
-// MOVE.
+// MOVE; every twentieth move may bring a visitor (field_visitors.cpp). A new play may open with the
+// boost offer (BOOST) before its board is built (field_boost.cpp).
 //
 // The ends. A swipe that changes nothing on a board that admits no move goes to END_FAILED, which
 // opens the give-up window (END_FAILED_WAIT): back to play, align the panels once per play after a

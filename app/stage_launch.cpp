@@ -9,15 +9,14 @@
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
-#include "runtime/clip_library.h"
 #include "home/home_control.h"
 #include "home/home_scene.h"
+#include "runtime/clip_library.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/world.h"
 #include "shell/company_logo.h"
-#include "sound/sound_bank.h"
 #include "shell/system_base_control.h"
-#include "base/utils_control.h"
+#include "sound/sound_bank.h"
 #include "stage/field_base_control.h"
 #include "stage/field_result_control.h"
 #include "stage/field_ui_control.h"
@@ -89,7 +88,48 @@ void PrepareStageSounds(int stage) {
     clips.prefetch(names);
 }
 
+namespace {
+
+// The visitors present, each with the grade and kind of its item (the UFO with its speed).
+Json VisitorsJson(const scr_02_00_FieldBaseControl& control) {
+    Json out = Json::array();
+    if (control.IsGreCatPresent()) {
+        out.push_back({{"kind", "Cat"},
+                       {"grade", ItemValueName(control.m_ItemCatValue)},
+                       {"item", ItemTypeName(control.m_ItemTypeCat)},
+                       {"collected", control.m_ItemCatValue == eITEM_VALUE::None}});
+    }
+    if (control.IsUfoPresent()) {
+        out.push_back({{"kind", "Ufo"},
+                       {"grade", ItemValueName(control.m_ItemUfoValue)},
+                       {"item", ItemTypeName(control.m_ItemTypeUfo)},
+                       {"speed", control.m_UfoSpeed}});
+    }
+    return out;
+}
+
+}  // namespace
+
 void AddStageCommands(rt::World& world, AutomationDriver& driver) {
+    // Calls a visitor as a visitor chance would: the green cat with a normal item, the UFO with a
+    // rare one.
+    driver.add_command("visitor", [&world](const std::vector<std::string>& args) {
+        scr_02_00_FieldBaseControl* control = FindStageControl(world);
+        if (!control) throw AutomationDriver::CommandError("there is no stage");
+        const std::string kind = args.empty() ? "" : args[0];
+        if (kind == "cat") {
+            if (control->m_ItemCatValue == eITEM_VALUE::None) control->m_ItemCatValue = eITEM_VALUE::Normal;
+            control->CallGreCat();
+        } else if (kind == "ufo") {
+            if (control->m_ItemUfoValue == eITEM_VALUE::None) control->m_ItemUfoValue = eITEM_VALUE::Rare;
+            control->CallUfo();
+        } else {
+            throw AutomationDriver::CommandError("visitor wants cat or ufo");
+        }
+        Json reply;
+        reply["visitors"] = VisitorsJson(*control);
+        return reply;
+    });
     driver.add_command("state", [&world](const std::vector<std::string>& /*args*/) {
         Json reply;
         reply["scene"] = world.scenes().current();
@@ -175,6 +215,7 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 reply["coinBonus"] = board->GetCoinBonus();
             }
             if (control->m_HasRequestedHome) reply["homeInterstitial"] = control->m_HomeWithInterstitial;
+            reply["visitors"] = VisitorsJson(*control);
             if (const scr_02_00_FieldResultControl* result = control->Result()) {
                 reply["resultDisplay"] = scr_02_00_FieldResultControl::StateName(result->m_State);
                 reply["movie"] = result->m_MovieName;

@@ -23,6 +23,7 @@
 #include "runtime/world.h"
 #include "stage/field_base_control.h"
 #include "stage/field_result_control.h"
+#include "stage/stage_movies.h"
 #include "stage/stage_scenes.h"
 
 namespace {
@@ -36,26 +37,6 @@ constexpr double kFrameBudget = 1.0 / 30.0;
 void Step(rt::World& world) {
     world.input().begin_frame();
     world.step(rt::kFrameSeconds);
-}
-
-// A movie as busy as a clip of ours gets: a backdrop, a dozen moving pictures and two texts.
-std::shared_ptr<rt::VideoClip> StandInMovie(const std::string& name) {
-    auto clip = std::make_shared<rt::VideoClip>();
-    clip->name = name;
-    clip->duration = 30.0;
-    clip->add_image("board/bg_stage1", {828, 1792});
-    for (int i = 0; i < 12; ++i) {
-        auto& layer =
-            clip->add_image("board/pnl_face_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1), {180, 180});
-        layer.position.key(0.0, {-300.0f + 50.0f * i, -600.0f})
-            .key(3.0, {300.0f - 50.0f * i, 600.0f}, rt::Ease::Smooth);
-        layer.rotation.key(0.0, 0.0f).key(3.0, 360.0f);
-        layer.alpha.key(0.0, 0.0f).key(1.0, 1.0f);
-    }
-    clip->add_image("stage/kitten_cheer_a", {512, 512}).scale.key(0.0, 0.5f).key(2.0, 1.2f, rt::Ease::Smooth);
-    clip->add_text("CLEAR!", 120.0f, rt::Color::rgb(0xff9cc6));
-    clip->add_text("1-1", 64.0f, rt::Color::white()).position.key(0.0, {0, -300});
-    return clip;
 }
 
 // A 1-1 stage whose full board clears with one swipe Up: column 0 reads RANK4, RANK4, RANK1, RANK2
@@ -75,8 +56,7 @@ struct ClearScene {
         app::LaunchStage(*world, 1, 1, 1);
         for (int i = 0; i < 3; ++i)
             Step(*world);
-        world->videos().add("mov_clear_1", StandInMovie("mov_clear_1"));
-        world->videos().add("mov_ed_1", StandInMovie("mov_ed_1"));
+        RegisterStageMovies(*world);  // the game's own movies
         control = FindStageControl(*world);
         scr_02_00_PnlManager* board = control ? control->Board() : nullptr;
         if (!board) return false;

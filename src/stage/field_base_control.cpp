@@ -99,6 +99,7 @@ void scr_02_00_FieldBaseControl::on_start() {
     // The start of a play saves once: the unlocked first levels and both generations of the start
     // layout go to the store in one commit.
     SaveDataControl::Batch startSave;
+    InitVisitors();
     Init();
 }
 
@@ -205,12 +206,14 @@ void scr_02_00_FieldBaseControl::SetUpPlay(scr_GameDataControl& hubRef) {
         const int cooldown = m_CTDifList[static_cast<std::size_t>(std::clamp(play.d, 0, 2))];
         for (eSKILL_TYPE type : kSkills)
             SetCTSkill(type, cooldown);
-        // The boost roll. The boost offer and its windows come with the visitors, so a successful
-        // roll starts the plain layout as well; the roll is still drawn so that the random
-        // sequence of a play stays the same once the offer exists.
+        // The boost roll: the offer of a boost, or the plain start.
+        hub->SetBoostType(ToInt(eBOOST_TYPE::None));
         const int roll = UtilsControl::RandomRange(0, 100);
-        if (roll < hub->m_RoulatteChance) hub->SetBoostType(ToInt(eBOOST_TYPE::None));
-        StartPlainPlay();
+        if (roll < hub->m_RoulatteChance) {
+            BoostChance();
+        } else {
+            StartPlainPlay();
+        }
     } else {
         SetIsBtnsEnable(false);
         world()->instantiate(m_SkillTutoPref, object());
@@ -220,7 +223,7 @@ void scr_02_00_FieldBaseControl::SetUpPlay(scr_GameDataControl& hubRef) {
 
 void scr_02_00_FieldBaseControl::InitGameStart(bool continueData) {
     m_State = eSTATE_LIST::BOOST_END;
-    if (scr_02_00_PnlManager* board = Board()) board->FieldObjSetUp(false, continueData);
+    FieldObjSetUp(continueData);
     PlaceKitten();
 }
 
@@ -266,6 +269,7 @@ void scr_02_00_FieldBaseControl::on_step(float dt) {
             }
             PlaceKitten();
             m_State = eSTATE_LIST::MOVE;
+            ItemOccurrence();
             break;
         case eSTATE_LIST::BOOST_END:
             m_State = eSTATE_LIST::MOVE;
@@ -307,6 +311,7 @@ void scr_02_00_FieldBaseControl::on_step(float dt) {
             break;
     }
 
+    StepVisitors();
     StepEndOfStage(dt);
     StepHomeRequest(dt);
 
@@ -347,8 +352,7 @@ void scr_02_00_FieldBaseControl::FlickMove() {
     if (m_DirType != eDIR_LIST::None) return;
     FlickControl* flick = FlickControl::Instance();
     if (!flick) return;
-    // No visitor tap area exists yet, so none is ever held.
-    flick->PnlInVisible(Board(), false);
+    flick->PnlInVisible(Board(), IsNotInvisible());
     m_DirType = FoldFlickDir(flick->GetFlickDir(FlickOperation::eMOVE_TYPE::Field));
     // A key pressed during the last move has waited for this moment.
     if (m_DirType == eDIR_LIST::None) m_DirType = FoldFlickDir(flick->TakeKeyDir());
@@ -975,10 +979,6 @@ void scr_02_00_FieldBaseControl::CallOption() {
 void scr_02_00_FieldBaseControl::EndOption() {
     if (m_IsSkillTuto || m_State != eSTATE_LIST::OPTION) return;
     m_State = m_OptionReturnState;
-}
-
-void scr_02_00_FieldBaseControl::SetUfoSpeed(float /*speed*/) {
-    // The UFO visitor comes with the visitors.
 }
 
 void scr_02_00_FieldBaseControl::ScoreUp() {

@@ -6,7 +6,8 @@
 // The move cycle: in MOVE the swipe of this frame goes to the board; a move that changed the board
 // goes to MOVE_WAIT while the panels travel; when they have stopped, RESETTING adds the new panel
 // (which also writes the board snapshot) and counts the skill cooldowns down, and play is back in
-// MOVE.
+// MOVE; every twentieth move may bring a visitor (field_visitors.cpp). A new play may open with the
+// boost offer (BOOST) before its board is built (field_boost.cpp).
 //
 // The ends. A swipe that changes nothing on a board that admits no move goes to END_FAILED, which
 // opens the give-up window (END_FAILED_WAIT): back to play, align the panels once per play after a
@@ -29,10 +30,14 @@
 #include "board/ornament_control.h"  // pnl_control.h needs the panel type complete
 #include "board/pnl_control.h"
 #include "data/game_types.h"
+#include "runtime/anim/animator.h"
 #include "runtime/audio.h"
 #include "runtime/handle.h"
 #include "runtime/object.h"
+#include "runtime/sprite.h"
 #include "stage/field_base_ctrl.h"
+#include "stage/field_item_data.h"
+#include "stage/field_push_item_object.h"
 #include "stage/stage_menu.h"
 
 enum class eCALLBACK_TYPE : int;
@@ -250,6 +255,70 @@ public:
     int GetAnalyticsId() const;
     static int GetAnalyticsId(int stageId, int substageId, int dif);
 
+    // ---- boosts and visitors ----
+    // The boost offer at the start of a new play (state BOOST): a rewarded video, then the
+    // stage roulette picks the boost, a window tells it, and the board is built with it. The
+    // visitors (the green cat and the UFO) come every m_CatUfoCountBase moves by chance and
+    // carry an item the player collects by tapping them. Every path of the offer and of the
+    // visitors' windows ends in a window or in play (MOVE, or BOOST_END for the offer).
+    using eITEM_TYPE = ::eITEM_TYPE;
+    using eITEM_VALUE = ::eITEM_VALUE;
+    int m_CatUfoCountBase = 20;
+    int m_CatUfoCnt = 20;
+    int m_PassRate = 40;
+    int m_GreCatPassRate = 60;
+    eITEM_VALUE m_ItemCatValue = eITEM_VALUE::None;
+    eITEM_VALUE m_ItemUfoValue = eITEM_VALUE::None;
+    eITEM_TYPE m_ItemTypeCat = eITEM_TYPE::None;
+    eITEM_TYPE m_ItemTypeUfo = eITEM_TYPE::None;
+    ItemPresentTable m_GetItemPresentTable = field_items::NormalTable();
+    ItemPresentTable m_GetItemPresentTableRare = field_items::RareTable();
+    rt::Handle<rt::Animator> m_GreCatAnimator;
+    rt::Handle<rt::Animator> m_UfoAnimator;
+    rt::Handle<rt::SpriteRenderer> m_GreCatItem;
+    bool m_GreCatLPAnimCall = false;
+    rt::Handle<scr_02_00_FieldPushItemObject> m_GreCatFicUI;  // its enabled flag is the cat's collider
+    rt::Handle<scr_02_00_FieldPushItemObject> m_UfoFicUI;
+    rt::ClipRef m_SE_GreCat;
+    rt::ClipRef m_SE_Ufo;
+    // The draws of the boost roll's follow-ups and of the visitors; UtilsControl::RandomRange
+    // when unset.
+    ItemRandom m_ItemRandom;
+    // The UFO's speed as last set (0 holds it), and whether the game is in the background.
+    float m_UfoSpeed = 1.0f;
+    bool m_IsUfoPaused = false;
+
+    void BoostChance();
+    void MsgWindow_BoostPopUpEndEvent(eCALLBACK_TYPE cbType);
+    void MsgWindow_BoostChanceEndEvent(int eResult);
+    void MsgWindow_RoulatteEndEvent(eCALLBACK_TYPE cbType);
+    void MsgWindow_GetMsgEndEvent();
+    // The board build with the hub's boost (a resume rebuilds the saved board whatever the boost).
+    void FieldObjSetUp(bool continueData);
+    void ItemOccurrence();
+    eITEM_TYPE ItemType(eITEM_VALUE type);
+    void CallGreCat();
+    void CallUfo();
+    void ItemCallEvent(int itemType);
+    void OnClick_Cat();
+    void OnClick_Ufo();
+    void MsgWindow_AdsEnableGetItemCatEvent(eCALLBACK_TYPE cbType);
+    void MsgWindow_GetItemEvent(eCALLBACK_TYPE cbType);
+    void MsgWindow_ItemGetEndEvent(int eResult);
+    void GetItem(eITEM_TYPE type, int num);
+    void MsgWindow_GetItemMsgEndEvent();
+    void PauseUfo();
+    void UnPauseUfo();
+    void SetDisableItemCatUfo();
+    bool IsNotInvisible() const;
+    bool IsGreCatPresent() const;
+    bool IsUfoPresent() const;
+    // Wires the visitors' tap areas and the pause listeners (from the start).
+    void InitVisitors();
+    // The visitors' animations, and the UFO held under every window and outside play.
+    void StepVisitors();
+    void on_destroy() override;
+
     // The play this stage belongs to: (stage, substage, difficulty) as the hub holds them.
     static PlayKey CurrentPlay();
     scr_02_00_PnlManager* Board() const;
@@ -261,6 +330,10 @@ public:
     void expose(rt::Exposed& out) const override;
 
 private:
+    int ItemDraw(int min, int max) const;
+    void OnClick_Ufo(bool reportTouch);
+    int m_PauseListener = 0;
+    int m_UnPauseListener = 0;
     // Builds a fresh start layout and places the kitten.
     void StartPlainPlay();
     void PlaceKitten() { SetKitPos(); }

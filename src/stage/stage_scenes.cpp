@@ -15,6 +15,8 @@
 #include "stage/field_base_control.h"
 #include "stage/field_result_control.h"
 #include "stage/field_ui_control.h"
+#include "stage/field_visitor_art.h"
+#include "stage/visitor_sounds.h"
 #include "windows/back_key.h"
 #include "windows/menu_control.h"
 #include "windows/msg_window_base_control.h"
@@ -114,6 +116,17 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
             };
         }
     }
+
+    // The visitors beside the board and their tap areas.
+    const visitor_art::Parts visitors = visitor_art::Build(world, field);
+    control->m_GreCatAnimator = visitors.m_GreCatAnimator;
+    control->m_UfoAnimator = visitors.m_UfoAnimator;
+    control->m_GreCatItem = visitors.m_GreCatItem;
+    control->m_GreCatFicUI = visitors.m_GreCatFicUI;
+    control->m_UfoFicUI = visitors.m_UfoFicUI;
+    RegisterVisitorSounds(clips);
+    control->m_SE_GreCat = clips.get(kSE_GreCat);
+    control->m_SE_Ufo = clips.get(kSE_Ufo);
     InstallStageMenuHook();
     return control;
 }

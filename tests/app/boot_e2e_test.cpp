@@ -136,7 +136,7 @@ TEST_F(BootE2E, AKillDuringTheBootAsksOnlyWhatIsLeft) {
 
 // Away for more than a minute: an interstitial comes first; a minute or less, none.
 TEST_F(BootE2E, ALongAbsenceBringsAnInterstitial) {
-    const auto run = test_support::run_game(dir, "--stage 1-1 --lang en",
+    const auto run = test_support::run_game(dir, "--seed 3 --stage 1-1 --lang en",
                                             "ads consent yes\n"
                                             "frames 30\n"
                                             "ads interstitial ok\n"

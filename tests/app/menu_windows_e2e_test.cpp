@@ -44,7 +44,8 @@ protected:
         return out;
     }
     test_support::GameProcess Run(const std::string& script) {
-        return test_support::run_game(dir, "--lang en --stage 1-1", "frames 10\n" + script + "quit\n");
+        // A seed whose first play brings no boost offer.
+        return test_support::run_game(dir, "--lang en --seed 3 --stage 1-1", "frames 10\n" + script + "quit\n");
     }
 
     std::filesystem::path dir;

@@ -86,8 +86,9 @@ TEST_F(SaveE2E, ASecondCopyOnTheSameSavePlaysWithoutSavingAndTheFirstIsUnharmed)
     Move(first);
     const std::string db = ReadFile(save), wal = ReadFile(save.string() + "-wal");
 
-    const auto second = test_support::run_game(
-        dir, "--lang ja --stage 1-1", "frames 3\ndump SaveNotice\nswipe 45\nframes 10\nswipe 135\nframes 10\nquit\n");
+    const auto second =
+        test_support::run_game(dir, "--seed 3 --lang ja --stage 1-1",
+                               "frames 3\ndump SaveNotice\nswipe 45\nframes 10\nswipe 135\nframes 10\nquit\n");
     EXPECT_EQ(second.exit_code, 0) << second.output;
     ASSERT_EQ(second.of("dump").size(), 1u) << second.output;
     EXPECT_EQ(NoticeOf(second.of("dump")[0]), Expected(ID::SAVE_IN_USE, LANGUAGE::JAPANESE));
@@ -107,7 +108,7 @@ TEST_F(SaveE2E, ASecondCopyOnTheSameSavePlaysWithoutSavingAndTheFirstIsUnharmed)
 // Another program holds the write lock while the player moves: they are told, the game keeps trying,
 // and once the lock is gone the moves are in the file (a kill right after loses nothing).
 TEST_F(SaveE2E, ALockedStoreDuringPlayIsToldAndCaughtUpOnceFree) {
-    test_support::LiveGame game(save, {"--lang", "es", "--stage", "1-1"}, dir / "game_err.txt");
+    test_support::LiveGame game(save, {"--lang", "es", "--seed", "3", "--stage", "1-1"}, dir / "game_err.txt");
     ASSERT_TRUE(game.running());
     ASSERT_EQ(game.send("frames 3")["ok"], true);
     sqlite3* other = nullptr;
@@ -133,7 +134,7 @@ TEST_F(SaveE2E, ALockedStoreDuringPlayIsToldAndCaughtUpOnceFree) {
 // the end.
 TEST_F(SaveE2E, QuittingWhileSavesFailIsToldAtTheNextStart) {
     {
-        test_support::LiveGame game(save, {"--stage", "1-1"}, dir / "game_err.txt");
+        test_support::LiveGame game(save, {"--seed", "3", "--stage", "1-1"}, dir / "game_err.txt");
         ASSERT_EQ(game.send("frames 3")["ok"], true);
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(WindowsRewardsE2E, AWindowOverTheStageAnswersATap) {
-    const auto run = test_support::run_game(dir, "--stage 1-1 --lang en",
+    const auto run = test_support::run_game(dir, "--seed 3 --stage 1-1 --lang en",
                                             "frames 10\n"
                                             "window MsgCom\n"
                                             "frames 15\n"
@@ -43,31 +43,31 @@ TEST_F(WindowsRewardsE2E, AWindowOverTheStageAnswersATap) {
 }
 
 TEST_F(WindowsRewardsE2E, RewardedRequestsEndInShowSkipAndFail) {
-    const auto run = test_support::run_game(
-        dir, "--stage 1-1 --lang en",
-        "ads consent yes\n"
-        "frames 30\n"
-        // Watched to the end: SHOW.
-        "ads reward ok\n"
-        "reward Daily\n"
-        "frames 300\n"
-        "results\n"
-        // Closed before the reward: SKIP.
-        "ads reward skip\n"
-        "reward Daily\n"
-        "frames 300\n"
-        "results\n"
-        // No video: the retry dialog, CANCEL, the error notice, OK: FAIL.
-        "ads reward fail\n"
-        "reward Daily\n"
-        "frames 120\n"
-        "results\n"
-        "tap PupMsg_MsgCom/Panel/Buttons/BackBtnGroup/BackBtn\n"
-        "frames 30\n"
-        // The notice opens while the dialog is still closing, so it gets the next name.
-        "tap PupMsg_MsgCom_2/Panel/Buttons/OkBtnGroup/OkBtn\n"
-        "frames 30\n"
-        "results\n");
+    const auto run =
+        test_support::run_game(dir, "--seed 3 --stage 1-1 --lang en",
+                               "ads consent yes\n"
+                               "frames 30\n"
+                               // Watched to the end: SHOW.
+                               "ads reward ok\n"
+                               "reward Daily\n"
+                               "frames 300\n"
+                               "results\n"
+                               // Closed before the reward: SKIP.
+                               "ads reward skip\n"
+                               "reward Daily\n"
+                               "frames 300\n"
+                               "results\n"
+                               // No video: the retry dialog, CANCEL, the error notice, OK: FAIL.
+                               "ads reward fail\n"
+                               "reward Daily\n"
+                               "frames 120\n"
+                               "results\n"
+                               "tap PupMsg_MsgCom/Panel/Buttons/BackBtnGroup/BackBtn\n"
+                               "frames 30\n"
+                               // The notice opens while the dialog is still closing, so it gets the next name.
+                               "tap PupMsg_MsgCom_2/Panel/Buttons/OkBtnGroup/OkBtn\n"
+                               "frames 30\n"
+                               "results\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const auto results = run.of("results");
     ASSERT_EQ(results.size(), 4u) << run.output;
@@ -82,7 +82,8 @@ TEST_F(WindowsRewardsE2E, RewardedRequestsEndInShowSkipAndFail) {
     EXPECT_EQ(rewards(results[1]), std::vector<std::string>{"SKIP"}) << run.output;
     EXPECT_TRUE(rewards(results[2]).empty()) << "the retry dialog waits for the player";
     EXPECT_EQ(rewards(results[3]), std::vector<std::string>{"FAIL"}) << run.output;
-    for (const auto& tap : run.of("tap")) EXPECT_TRUE(tap["ok"].get<bool>()) << run.output;
+    for (const auto& tap : run.of("tap"))
+        EXPECT_TRUE(tap["ok"].get<bool>()) << run.output;
 }
 
 }  // namespace

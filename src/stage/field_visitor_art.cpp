@@ -20,8 +20,9 @@ using rt::AnimProperty;
 using ClipPtr = std::shared_ptr<AnimationClip>;
 using Points = std::vector<rt::Vec2>;
 
-// Where the green cat sits (below the board, left of its bottom corner) and its bubble beside it.
-constexpr rt::Vec3 kCatSeat{-0.8f, -4.45f, -1.0f};
+// Where the green cat sits (above the board, left of its top corner, clear of the skill buttons
+// and the menu bar below the board) and its bubble beside it.
+constexpr rt::Vec3 kCatSeat{-1.0f, 4.35f, -1.0f};
 constexpr rt::Vec2 kCatSize{1.6f, 1.6f};
 constexpr rt::Vec2 kBubbleAt{1.3f, 0.42f};
 constexpr rt::Vec2 kBubbleSize{1.15f, 1.15f};

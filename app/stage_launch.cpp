@@ -169,6 +169,13 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 }
             }
             reply["skills"] = skills;
+            // The skill in use (None outside one) and the cells picked for it, in the order picked.
+            static constexpr const char* kSkillNames[] = {"None", "Back", "Change", "Clean", "LvUp"};
+            const int inUse = control->m_State == scr_02_00_FieldBaseControl::eSTATE_LIST::SKILL
+                                  ? std::clamp(ToInt(control->m_SkillType), 0, 4)
+                                  : 0;
+            reply["skill"] = kSkillNames[inUse];
+            reply["selected"] = board ? Json(board->SelectedCells()) : Json::array();
             reply["result"] = board ? scr_02_00_PnlManager::ResultStateName(board->m_ResState) : "";
             if (board && board->m_ResState != scr_02_00_PnlManager::eRESULT_STATE::None) {
                 reply["points"] = board->m_PointScore;

@@ -300,12 +300,13 @@ void scr_02_00_PnlManager::CallSkillEnd() {
 
 void scr_02_00_PnlManager::ShowWaitingCat() {
     scr_02_00_OrnamentControl* cat = CatOrn();
-    if (!cat || cat->GetActiveCatObj()) return;
+    if (!cat) return;
     int cell = -1;
     for (int i = 0; i < CellCount(); ++i) {
         if (Cell(i) && Cell(i)->Orn() == cat) cell = i;
     }
-    cat->SetActiveCatAnimObj(true, GetAnimTime(), CatPositionType());
+    if (!cat->GetActiveCatObj()) cat->SetActiveCatAnimObj(true, GetAnimTime(), CatPositionType());
+    // The model (and so the snapshot) has the cat on its panel again.
     if (cell >= 0) {
         m_Model.HideCatExcept(cell);
         m_Model.m_Squares[static_cast<std::size_t>(cell)].m_IsCat = true;

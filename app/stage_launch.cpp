@@ -47,7 +47,8 @@ scr_GameDataControl* EnsureHub(rt::World& world, SaveDataControl::eSTORE_STATE s
 
 }  // namespace
 
-void LaunchStage(rt::World& world, int stage, int substage, int difficulty, SaveDataControl::eSTORE_STATE storeState) {
+void LaunchStage(rt::World& world, int stage, int substage, int difficulty, SaveDataControl::eSTORE_STATE storeState,
+                 bool withSkillTutorial) {
     const int s = std::clamp(stage, 1, kMainStageCount) - 1;
     const int u = std::clamp(substage, 1, ToInt(eSUBSTAGE_ID::nMax)) - 1;
     const int d = std::clamp(difficulty, 0, ToInt(eDIFFICULT_LEVEL::nMax) - 1);
@@ -74,6 +75,7 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty, Save
     hub->SetLastPlaySubStage(u);
     hub->SetLastStageDif(s, d);
     if (opened) hub->StageSave(s, u, d);
+    if (!withSkillTutorial) hub->SetSkillTutoClear(s, u, true);
 
     if (!world.scenes().has(StageSceneName(s))) RegisterStageScenes(world);
     world.scenes().load(StageSceneName(s));

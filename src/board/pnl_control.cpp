@@ -9,10 +9,11 @@ scr_02_00_OrnamentControl* Alive(const rt::Handle<scr_02_00_OrnamentControl>& h)
 }
 
 // The see-through press and the skill selection tint a panel alike and differ only in how
-// translucent a lit face and cat are.
+// translucent a lit face and cat are. A panel not picked for a skill is dimmed, its face still
+// readable: the player picks by level.
 void Tint(scr_02_00_OrnamentControl* orn, bool lit, float litAlpha) {
     if (!orn) return;
-    const rt::Color face = lit ? rt::Color{1, 1, 1, litAlpha} : rt::Color{0.5f, 0.5f, 0.5f, 0};
+    const rt::Color face = lit ? rt::Color{1, 1, 1, litAlpha} : rt::Color{0.5f, 0.5f, 0.5f, 1};
     const float c = lit ? 1.0f : 0.5f;
     orn->SetCatSpriteColor(face);
     orn->SetPnlSpriteColor(face);

@@ -37,9 +37,5 @@ void scr_02_00_FieldPushActObject::on_step(float /*dt*/) {
     if (!IsOnCell(touch->position) || !IsOnCell(m_PressPos)) return;
     // A window or a button over the board takes the tap.
     if (rt::ui_raycast(*world(), touch->position)) return;
-    auto* cell = object()->get<scr_02_00_PnlControl>();
-    if (!cell) return;
-    // A tutorial's lock over the cell takes the tap.
-    if (const rt::Object* lock = cell->m_TutoDummyMask.get(); lock && lock->active_self()) return;
-    cell->PanelClickCallBack();
+    if (auto* cell = object()->get<scr_02_00_PnlControl>()) cell->PanelClickCallBack();
 }

@@ -1,7 +1,7 @@
 // scr_02_00_FieldPushActObject: the tap area of one board cell. A tap (a press and its release
 // without a drag, not taken by anything on screen above the board) inside the cell's square
-// reaches the cell's PanelClickCallBack, which the board uses to pick panels for a skill. While the
-// cell's tutorial lock ("col_lock") is on, the cell takes no tap.
+// reaches the cell's PanelClickCallBack, which the board uses to pick panels for a skill (a cell under
+// a tutorial's lock takes none).
 #pragma once
 
 #include "board/step_groups.h"

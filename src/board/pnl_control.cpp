@@ -88,6 +88,8 @@ void scr_02_00_PnlControl::DeleteCall() {
 }
 
 void scr_02_00_PnlControl::PanelClickCallBack() {
+    // A tutorial's lock over the cell takes the tap.
+    if (const rt::Object* lock = m_TutoDummyMask.get(); lock && lock->active_self()) return;
     if (Orn() && m_PanelClickCallback) m_PanelClickCallback(this);
 }
 

@@ -139,4 +139,43 @@ TEST_F(SkillsE2E, ChangeOnASeededBoardIsInTheSaveFile) {
     EXPECT_EQ(SavedCat(), other);
 }
 
+// The LvUp lesson of 1-4 played as a player would: two swipes, the gift, the button, its OK, the
+// one cell it lets be touched, OK; then normal play, and the lesson and the gift are in the file.
+TEST_F(SkillsE2E, TheLvUpLessonIsPlayedThroughAndStored) {
+    test_support::LiveGame game(save, {"--stage", "1-4", "--skill-tutorial"}, dir / "game_err.txt");
+    ASSERT_TRUE(game.running());
+    game.send("frames 60");
+    EXPECT_EQ(game.send("state")["state"], "NONE");
+    game.send("swipe 45");
+    game.send("frames 30");
+    game.send("swipe 135");
+    game.send("frames 60");
+    Json windows = game.send("windows")["windows"];
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]["kind"], "ItemTuto");
+    EXPECT_EQ(game.send("state")["cells"], Json::parse("[1,0,0,0, 0,1,0,0, 0,0,0,0, 6,5,0,0]"));
+    game.send("tap PupMsg_ItemTuto/Panel/Buttons/OkBtnGroup/OkBtn");
+    game.send("frames 3");
+    game.send("tap StageCanvas/Skill_lvup/Button");
+    game.send("frames 3");
+    game.send("tap PupMsg_ItemEtc/Panel/Buttons/OkBtnGroup/OkBtn");
+    game.send("frames 3");
+    game.send("tap Field/Board/Cell0");  // locked
+    EXPECT_EQ(game.send("state")["selected"], Json::array());
+    game.send("tap Field/Board/Cell13");
+    EXPECT_EQ(game.send("state")["selected"], Json::array({13}));
+    game.send("tap PupMsg_UseItem/Panel/Buttons/OkBtnGroup/OkBtn");
+    game.send("frames 90");
+    const Json after = game.send("state");
+    EXPECT_EQ(after["state"], "MOVE");
+    EXPECT_EQ(after["cells"], Json::parse("[1,0,0,0, 0,1,0,0, 0,0,0,0, 6,6,0,0]"));
+    EXPECT_EQ(after["cat"], 12);
+    EXPECT_EQ(after["skills"][3]["stock"], 4);
+    game.kill();
+
+    EXPECT_EQ(Key("IsSkillTutoClearNo_2"), 1);
+    EXPECT_EQ(Key("LvUpHaveNum"), 4);
+    EXPECT_EQ(Key("Stage0_SubStage3_Difficult1_Prev0_PanelNo13_ObjType"), 6);
+}
+
 }  // namespace

@@ -183,6 +183,7 @@ private:
     void ShowScore();
     void ShowBlackBourd(bool isShown);
     int m_OverrideSiblingIndex = -1;  // where the raised skill button stood
+    bool m_IsSkillTutoUse = false;    // the skill in use is a tutorial's
     float m_WalkTime = 0.0f;
     static constexpr float kMargeEffSeconds = 0.6f;
     float m_MargeEffTime = 0.0f;

@@ -65,6 +65,7 @@ void scr_02_00_FieldUIControl::ShowBlackBourd(bool isShown) {
 
 void scr_02_00_FieldUIControl::Call_SkillMsg(eSKILL_TYPE skillType, bool isTuto) {
     m_SkillType = skillType;
+    m_IsSkillTutoUse = isTuto;
     SetIsEnableBtns(false);
     if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) hub->SetIsEnableMenu(false);
     if (skillType != eSKILL_TYPE::Change && skillType != eSKILL_TYPE::LvUp) {
@@ -100,7 +101,9 @@ void scr_02_00_FieldUIControl::MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE cbTyp
     SetOverrideSortSkill(type, false);
     m_UseItemWindow.reset();
     ShowBlackBourd(false);
-    if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) hub->SetIsEnableMenu(true);
+    // A skill tutorial keeps the menu bar off until it hands the stage back.
+    if (scr_GameDataControl* hub = scr_GameDataControl::Instance(); hub && !m_IsSkillTutoUse)
+        hub->SetIsEnableMenu(true);
     if (m_SkillEndCallback) {
         auto callback = m_SkillEndCallback;
         callback(cbType, type);

@@ -98,6 +98,26 @@ TEST_F(SkillsE2E, ChangeOnASeededBoardIsInTheSaveFile) {
         if (i != cat && i != other && before[static_cast<std::size_t>(i)] > 0) third = i;
     }
 
+    // Escape on either window backs out of the skill with nothing spent.
+    for (const char* upTo : {"confirmation", "selection"}) {
+        game.send("tap StageCanvas/Skill_change/Button");
+        game.send("frames 3");
+        if (std::string(upTo) == "selection") {
+            game.send("tap PupMsg_ItemEtc/Panel/Buttons/OkBtnGroup/OkBtn");
+            game.send("frames 3");
+            game.send("tap Field/Board/Cell" + std::to_string(cat));
+        }
+        game.send("key escape");
+        game.send("frames 3");
+        const Json s = game.send("state");
+        EXPECT_EQ(s["state"], "MOVE") << upTo;
+        EXPECT_EQ(s["skill"], "None") << upTo;
+        EXPECT_EQ(s["selected"], Json::array()) << upTo;
+        EXPECT_EQ(s["skills"][1]["stock"], 3) << upTo;
+        EXPECT_EQ(s["cells"], start["cells"]) << upTo;
+        EXPECT_TRUE(game.send("windows")["windows"].empty()) << upTo;
+    }
+
     EXPECT_EQ(game.send("tap StageCanvas/Skill_change/Button")["ok"], true);
     game.send("frames 3");
     Json windows = game.send("windows")["windows"];

@@ -318,6 +318,30 @@ TEST_F(StageSkills, BackRestoresTheBoardBeforeTheLastMoveAndKeepsTheScore) {
         EXPECT_FALSE(h->material.is_keyword_enabled("_EMISSION")) << "the tray's own material is back";
 }
 
+// A boosted start is in both generations: Back is not usable before the first move, and after it
+// Back brings the boosted layout back.
+TEST_F(StageSkills, BackAfterABoostedStartBringsTheBoostedLayoutBack) {
+    Open();
+    Hub().SetBoostType(ToInt(eBOOST_TYPE::PrevPanel));
+    Board()->FieldObjSetUp(true, false);
+    Frame();
+    const std::vector<int> boosted = Cells();
+    ASSERT_EQ(std::count_if(boosted.begin(), boosted.end(), [](int l) { return l > 0; }), 4);
+    EXPECT_EQ(Snapshot(ePREV_STATE::Prev1), boosted);
+    EXPECT_FALSE(Board()->IsClickSkill(eSKILL_TYPE::Back));
+    for (float deg : {kLeft, 135.0f, 45.0f, 315.0f}) {
+        if (Cells() != boosted) break;
+        Swipe(deg);
+    }
+    ASSERT_NE(Cells(), boosted);
+    Control()->SetCTSkill(eSKILL_TYPE::Back, 0);
+    Control()->SkillCallBack(eSKILL_TYPE::Back);
+    Frames(2);
+    Answer(eCALLBACK_TYPE::Ok);
+    UntilMove();
+    EXPECT_EQ(Cells(), boosted);
+}
+
 // What refuses a skill, and every way out of its windows that spends nothing.
 TEST_F(StageSkills, RefusalsAndEveryOtherAnswerSpendNothing) {
     Open();

@@ -56,6 +56,11 @@ void scr_02_00_FieldBaseControl::StartSkill(eSKILL_TYPE skillType) {
         Invoke(m_SkillBtnClickCallBack);
         ok = true;
     }
+    if (!world()->templates().has(MsgWindowTemplateName("ItemEtc"))) {
+        // Without its window the confirmation could never be answered.
+        MsgWindow_UseItemMsgEndEvent(m_IsSkillTuto ? eCALLBACK_TYPE::Ok : eCALLBACK_TYPE::Cancel);
+        return;
+    }
     const int stock = hub ? hub->GetSkillHave(ToInt(skillType)) : 0;
     const std::string name = hub ? hub->GetSkillName(ToInt(skillType)) : std::string();
     const std::string comment = hub ? hub->GetSkillComment(ToInt(skillType)) : std::string();

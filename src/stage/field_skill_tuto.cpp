@@ -235,6 +235,7 @@ void scr_02_11_FieldSkillTutoControl::OpenGift() {
         return;
     }
     const int skill = ToInt(m_Skill);
+    const bool hasWindow = world()->templates().has(MsgWindowTemplateName("ItemTuto"));
     hub->SetSkillType(skill);
     const int before = hub->GetSkillHave(skill);
     hub->SetSkillHave(skill, 5);
@@ -249,6 +250,8 @@ void scr_02_11_FieldSkillTutoControl::OpenGift() {
                           hub->GetSkillName(skill), eROULATTE_TYPE::Shop, 5, before, after, true, false, true, false),
         TextManager::Text(ID::OK), std::nullopt, true);
     if (scr_02_00_FieldBaseControl* stage = m_FieldBase.get(); stage && stage->UI()) stage->UI()->SkillHaveCount();
+    // The lesson goes on without its window rather than wait for it.
+    if (!hasWindow) MsgWindow_GetEndEvent(eCALLBACK_TYPE::Ok);
 }
 
 void scr_02_11_FieldSkillTutoControl::MsgWindow_GetEndEvent(eCALLBACK_TYPE /*cbType*/) {

@@ -59,7 +59,8 @@ void setup_game(rt::World& world, const GameSetup& setup) {
         // A substage straight from the command line: the save is loaded, the boot's questions
         // count as answered for this run (nothing is recorded), and there is no logo.
         const StageChoice& choice = *setup.options.stage;
-        LaunchStage(world, choice.stage, choice.substage, choice.difficulty);
+        LaunchStage(world, choice.stage, choice.substage, choice.difficulty, SaveDataControl::eSTORE_STATE::Ready,
+                    choice.skill_tutorial);
         EnsureSystemManagers(world)->StartAnswered();
     } else {
         // Play boots through the system scene and the company logo.

@@ -70,6 +70,7 @@ std::string usage() {
            "  --script FILE       run automation commands from FILE ('-' for standard input)\n"
            "  --lang CODE         play in ja, en, es, ko, zh-Hans or zh-Hant instead of the device's language\n"
            "  --stage S-U[:D]     open stage S, substage U (1..5) directly; D is easy, normal (default) or hard\n"
+           "  --skill-tutorial    with --stage: play stage 1's skill tutorial of that substage if not done yet\n"
            "  --sound-out FILE    headless: mix the game's sound in step with the frames into a WAV file\n"
            "  --first-frame-exit  draw the first frame, print how long after the start it was shown, and stop\n"
            "  --help              show this text\n"
@@ -79,6 +80,7 @@ std::string usage() {
 ParseResult parse_options(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    bool skillTutorial = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -94,6 +96,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--first-frame-exit") {
             o.first_frame_exit = true;
+        } else if (a == "--skill-tutorial") {
+            skillTutorial = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -153,8 +157,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.stage) o.stage->skill_tutorial = skillTutorial;
     if (o.size_given && !o.headless) {
         r.error = "--size applies to --headless only (the window can be resized)";
+    } else if (skillTutorial && !o.stage) {
+        r.error = "--skill-tutorial applies to --stage only";
     } else if (!o.sound_out.empty() && !o.headless) {
         r.error = "--sound-out applies to --headless only (a window plays its sound)";
     }

@@ -16,6 +16,9 @@ struct StageChoice {
     int stage = 1;
     int substage = 1;
     int difficulty = 1;
+    // Stage 1's skill tutorial of the substage is played when it has not been done (otherwise a
+    // substage opened directly starts as if it had been).
+    bool skill_tutorial = false;
 };
 
 struct Options {

@@ -46,7 +46,8 @@ scr_GameDataControl* EnsureHub(rt::World& world, SaveDataControl::eSTORE_STATE s
 
 }  // namespace
 
-void LaunchStage(rt::World& world, int stage, int substage, int difficulty, SaveDataControl::eSTORE_STATE storeState) {
+void LaunchStage(rt::World& world, int stage, int substage, int difficulty, SaveDataControl::eSTORE_STATE storeState,
+                 bool withSkillTutorial) {
     const int s = std::clamp(stage, 1, kMainStageCount) - 1;
     const int u = std::clamp(substage, 1, ToInt(eSUBSTAGE_ID::nMax)) - 1;
     const int d = std::clamp(difficulty, 0, ToInt(eDIFFICULT_LEVEL::nMax) - 1);
@@ -73,6 +74,7 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty, Save
     hub->SetLastPlaySubStage(u);
     hub->SetLastStageDif(s, d);
     if (opened) hub->StageSave(s, u, d);
+    if (!withSkillTutorial) hub->SetSkillTutoClear(s, u, true);
 
     if (!world.scenes().has(StageSceneName(s))) RegisterStageScenes(world);
     world.scenes().load(StageSceneName(s));
@@ -209,6 +211,13 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 }
             }
             reply["skills"] = skills;
+            // The skill in use (None outside one) and the cells picked for it, in the order picked.
+            static constexpr const char* kSkillNames[] = {"None", "Back", "Change", "Clean", "LvUp"};
+            const int inUse = control->m_State == scr_02_00_FieldBaseControl::eSTATE_LIST::SKILL
+                                  ? std::clamp(ToInt(control->m_SkillType), 0, 4)
+                                  : 0;
+            reply["skill"] = kSkillNames[inUse];
+            reply["selected"] = board ? Json(board->SelectedCells()) : Json::array();
             reply["result"] = board ? scr_02_00_PnlManager::ResultStateName(board->m_ResState) : "";
             if (board && board->m_ResState != scr_02_00_PnlManager::eRESULT_STATE::None) {
                 reply["points"] = board->m_PointScore;

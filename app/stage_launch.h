@@ -19,9 +19,12 @@ class AutomationDriver;
 // range. A substage or difficulty that is still locked is opened (and saved) first.
 //
 // storeState tells the hub what the application got when it opened the store; it is used only
-// when the store has not been handed to the save wrapper yet.
+// when the store has not been handed to the save wrapper yet. Without withSkillTutorial a substage
+// of stage 1 whose skill tutorial has not been done starts as if it had been (the flag is set for
+// this run, not written).
 void LaunchStage(rt::World& world, int stage, int substage, int difficulty,
-                 SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready);
+                 SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready,
+                 bool withSkillTutorial = false);
 
 // Asks the clip library ahead of time for the sounds stage `stage` (from 1) plays from its first
 // frame on: the board's effects, then the stage music. In the background they are made while the

@@ -100,6 +100,72 @@ rt::ClipRef marge_finish() {
     return synth::make_clip("se_marge_finish", finish(synth::render_samples(seq, kPeak)));
 }
 
+// ---- skills ----
+
+// Back: a rewinding sweep, a falling whoosh under a descending chime.
+rt::ClipRef skill_back() {
+    synth::Tone noise;
+    noise.wave = synth::Wave::Noise;
+    noise.seed = 11;
+    synth::Samples air = synth::oscillate(noise, 0.6);
+    synth::low_pass(air, 1800.0);
+    window(air);
+    synth::Sequence seq;
+    seq.instruments = {bell()};
+    synth::append_notes(seq, "E6:0.5 C6:0.5 A5:0.5 E5:0.5 C5:2", 0, 260.0);
+    synth::Samples chime = synth::render_samples(seq, kPeak);
+    synth::mix_into(chime, air, 0, 0.35f);
+    return synth::make_clip("se_skill_back", finish(std::move(chime)));
+}
+
+// Change: two quick hops crossing each other.
+rt::ClipRef skill_change() {
+    synth::Instrument hop;
+    hop.wave = synth::Wave::Sine;
+    hop.sweep_ratio = 1.8;
+    hop.sweep_seconds = 0.07;
+    hop.envelope = {0.002f, 0.06f, 0.3f, 0.06f};
+    synth::Samples s = synth::render_note(hop, 440.0, 0.09);
+    synth::Instrument down = hop;
+    down.sweep_ratio = 0.55;
+    synth::mix_into(s, synth::render_note(down, 880.0, 0.09), synth::seconds_to_samples(0.11));
+    return synth::make_clip("se_skill_change", finish(std::move(s)));
+}
+
+// Clean: a breezy sweep that blooms into a sparkle.
+rt::ClipRef skill_clean() {
+    synth::Tone noise;
+    noise.wave = synth::Wave::Noise;
+    noise.seed = 5;
+    synth::Samples air = synth::oscillate(noise, 0.45);
+    synth::Samples low = air;
+    synth::low_pass(air, 5200.0);
+    synth::low_pass(low, 1200.0);
+    for (std::size_t i = 0; i < air.size(); ++i)
+        air[i] -= low[i];
+    window(air);
+    synth::Sequence seq;
+    seq.instruments = {bell()};
+    synth::append_notes(seq, "r:1 C6:0.5 G6:0.5 C7:2", 0, 300.0, 0.0, 0.7f);
+    synth::mix_into(air, synth::render_samples(seq, kPeak), 0, 0.8f);
+    return synth::make_clip("se_skill_clean", finish(std::move(air)));
+}
+
+// LvUp: a springy rise ending on a bright note.
+rt::ClipRef skill_lvup() {
+    synth::Sequence seq;
+    seq.instruments = {bell()};
+    synth::append_notes(seq, "C5:0.5 G5:0.5 C6:0.5 E6+G6:2", 0, 320.0);
+    synth::Samples s = synth::render_samples(seq, kPeak);
+    synth::Instrument rise;
+    rise.wave = synth::Wave::Triangle;
+    rise.sweep_ratio = 3.0;
+    rise.sweep_seconds = 0.18;
+    rise.envelope = {0.005f, 0.1f, 0.5f, 0.05f};
+    synth::mix_into(s, synth::render_note(rise, 330.0, 0.18, 0.5f), 0);
+    return synth::make_clip("se_skill_lvup", finish(std::move(s)));
+}
+
 // ---- cat voices ----
 // A meow is a buzzy voice whose pitch follows a contour while its tone darkens
 // from "ee" to "ow": harmonics through a low-pass whose cutoff glides down.
@@ -182,7 +248,8 @@ rt::ClipRef cat(int index) {
 }  // namespace
 
 std::vector<std::string> BoardSoundNames() {
-    std::vector<std::string> names{"se_slide", "se_marge", "se_reach", "se_marge_finish"};
+    std::vector<std::string> names{"se_slide",      "se_marge",        "se_reach",       "se_marge_finish",
+                                   "se_skill_back", "se_skill_change", "se_skill_clean", "se_skill_lvup"};
     for (int i = 0; i < 6; ++i)
         names.push_back("se_cat_" + std::to_string(i));
     return names;
@@ -196,6 +263,10 @@ void RegisterBoardSounds(rt::ClipLibrary& library) {
     add("se_marge", marge);
     add("se_reach", reach);
     add("se_marge_finish", marge_finish);
+    add("se_skill_back", skill_back);
+    add("se_skill_change", skill_change);
+    add("se_skill_clean", skill_clean);
+    add("se_skill_lvup", skill_lvup);
     for (int i = 0; i < 6; ++i)
         add("se_cat_" + std::to_string(i), [i] { return cat(i); });
 }

@@ -9,10 +9,11 @@ scr_02_00_OrnamentControl* Alive(const rt::Handle<scr_02_00_OrnamentControl>& h)
 }
 
 // The see-through press and the skill selection tint a panel alike and differ only in how
-// translucent a lit face and cat are.
+// translucent a lit face and cat are. A panel not picked for a skill is dimmed, its face still
+// readable: the player picks by level.
 void Tint(scr_02_00_OrnamentControl* orn, bool lit, float litAlpha) {
     if (!orn) return;
-    const rt::Color face = lit ? rt::Color{1, 1, 1, litAlpha} : rt::Color{0.5f, 0.5f, 0.5f, 0};
+    const rt::Color face = lit ? rt::Color{1, 1, 1, litAlpha} : rt::Color{0.5f, 0.5f, 0.5f, 1};
     const float c = lit ? 1.0f : 0.5f;
     orn->SetCatSpriteColor(face);
     orn->SetPnlSpriteColor(face);
@@ -87,6 +88,8 @@ void scr_02_00_PnlControl::DeleteCall() {
 }
 
 void scr_02_00_PnlControl::PanelClickCallBack() {
+    // A tutorial's lock over the cell takes the tap.
+    if (const rt::Object* lock = m_TutoDummyMask.get(); lock && lock->active_self()) return;
     if (Orn() && m_PanelClickCallback) m_PanelClickCallback(this);
 }
 

@@ -59,6 +59,7 @@ public:
     void Delete();
     // Only marks the panel for destruction at the end of its travel.
     void DeleteCall();
+    // A tap on the cell: reported when it holds a panel and no tutorial lock covers it.
     void PanelClickCallBack();
     void TutoDummyMask(bool isEnable);
 

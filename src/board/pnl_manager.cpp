@@ -422,10 +422,6 @@ int scr_02_00_PnlManager::GetFourPanelMaxLv(int stageId, int subStageId) const {
     return m_SetteingPnlData ? m_SetteingPnlData->GetFourPanelMaxLv(stageId, subStageId) : 0;
 }
 
-void scr_02_00_PnlManager::PanelClickCallback(scr_02_00_PnlControl* /*pnlCtrl*/) {
-    // The skill selection answers taps once skills are in play.
-}
-
 // ---- cat ----------------------------------------------------------------------------------------
 
 void scr_02_00_PnlManager::ResettingCat() {
@@ -497,6 +493,9 @@ void scr_02_00_PnlManager::SavePnlData(bool isBack) {
     } else {
         const int highestBelow = hub->SaveBackSnapshot(k.s, k.u, k.d) - 1;
         if (highestBelow > 0) m_Model.m_MaxObjType = Level(highestBelow);
+        // The older board comes back, the running score does not: a resume right after the Back
+        // carries on with the score the player has.
+        hub->SetScore(k.s, k.u, k.d, ToInt(ePREV_STATE::Prev0), score);
     }
     // The flush also takes along the unlocks of the panels made since the last save.
     hub->StageSave(k.s, k.u, k.d);
@@ -543,6 +542,7 @@ void scr_02_00_PnlManager::on_step(float dt) {
         StepResult(dt);
         return;
     }
+    if (m_IsBackSkill) StepBackSkill(dt);
     // The cat effect follows the cat's panel, just in front of it.
     rt::Object* eff = m_CatEffectObj.get();
     const scr_02_00_OrnamentControl* cat = CatOrn();
@@ -570,4 +570,6 @@ void scr_02_00_PnlManager::expose(rt::Exposed& out) const {
     out.add("catCell", BoardModel::Index(m_Model.m_CatVec.x, m_Model.m_CatVec.y));
     out.add("result", ResultStateName(m_ResState));
     if (m_ResState != eRESULT_STATE::None) out.add("points", PointText());
+    if (m_SkillType != eSKILL_TYPE::None) out.add("skill", ToInt(m_SkillType));
+    if (m_IsBackSkill) out.add("backSkill", BackSkillName(m_WhiteType));
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/utils_control.h"
+#include "board/board_skills.h"
 #include "board/field_clear_data.h"
 #include "board/field_setteing_pnl_data.h"
 #include "board/get_prefab_control.h"
@@ -42,6 +43,16 @@ public:
         nMax = 5
     };
     static const char* ResultStateName(eRESULT_STATE state);
+    // The phase of the Back skill's white flash.
+    enum class eBACK_SKILL : int {
+        None = 0,
+        InStart = 1,
+        InWait = 2,
+        InEnd = 3,
+        OutStart = 4,
+        OutWait = 5,
+        OutEnd = 6
+    };
 
     using eDIR_LIST = scr_02_00_PnlControl::eDIR_LIST;
     using PanelData = scr_02_00_FieldSetteingPnlData::PanelData;
@@ -116,6 +127,24 @@ public:
     bool m_IsClear = false;                       // a merge reached the clear level
     eSKILL_TYPE m_SkillType = eSKILL_TYPE::None;  // the skill in progress
     bool m_IsSkillTuto = false;
+
+    // ---- skills (scene settings) ----
+    rt::Handle<rt::Object> m_BackSkillObj;  // the Back skill's effect, restarted for each use
+    float m_BackSkillObjWaitTime = 0.933333f;
+    float m_WhiteWaitTime = 0.166666f;
+    rt::ClipRef m_SE_Back;
+    rt::ClipRef m_SE_Change;
+    rt::ClipRef m_SE_Clean;
+    rt::ClipRef m_SE_LvUp;
+    // ---- skills (state) ----
+    board_skills::Selection m_Selection;
+    rt::Handle<scr_02_00_OrnamentControl> m_OrnLvSkill;  // the panel LvUp raised, until its animation ends
+    float m_BackSkillTime = 0.0f;
+    float m_WhiteTime = 0.0f;
+    bool m_IsBackSkill = false;
+    eBACK_SKILL m_WhiteType = eBACK_SKILL::None;
+    // The tray's own materials, kept while it flashes white (each renderer has its own copy).
+    std::vector<rt::Material> m_BaseMaterial;
     scr_02_00_FieldClearData m_FieldClearData;
     std::unique_ptr<scr_02_00_FieldSetteingPnlData> m_SetteingPnlData;
 
@@ -127,6 +156,9 @@ public:
     std::function<void(bool)> m_SkillObjSettingCallBack;
     std::function<void()> m_SkillAnimEndCallBack;
     std::function<void(bool)> m_PnlTouchCallBack;
+    // Invoked within the one save of a skill's board result, for what the use changed beside the
+    // board (the stock).
+    std::function<void()> m_SkillSaveCallBack;
 
     // ---- moves ----
     void SetMargeEvent();
@@ -188,6 +220,34 @@ public:
     // A cell was tapped (skill selection).
     void PanelClickCallback(scr_02_00_PnlControl* pnlCtrl);
 
+    // ---- skills (pnl_manager_skills.cpp) ----
+    static const char* BackSkillName(eBACK_SKILL phase);
+    // Whether the skill can be used now on this board with the player's stock.
+    bool IsClickSkill(eSKILL_TYPE skillType) const;
+    // The skill was confirmed: the selection starts (Change, LvUp) or is complete (Back, Clean).
+    void SkillCallEvent(eSKILL_TYPE skillType);
+    // Selection: a tap on a selected cell lets it go; LvUp moves its one pick, Change ignores a third.
+    void SetIsClickPnl(scr_02_00_PnlControl* pnlCtrl, int checkNum);
+    void SkillObjSetteing(int checkNum);
+    // The selection window closed (or the skill was confirmed directly): Ok (isOk) starts the board
+    // work, anything else ends the use with nothing changed.
+    void SkillMsgCloseEvent(bool isOk, eSKILL_TYPE skillType);
+    void SkillStart(eSKILL_TYPE type);
+    void SkillAnim();
+    // A panel's skill animation ended. The first report of a use changes the board; later ones
+    // (other panels of the same use, even in the same frame) change nothing.
+    void SkillAnimEnd(eSKILL_TYPE type);
+    // The panels Change made have appeared.
+    void CallSkillEnd();
+    // The use is over: the selection and the skill type are cleared.
+    void SkillAnimEnd();
+    void SkillEventInit();
+    void ResettingCatBackSkill();
+    // The cells picked, in the order they were picked.
+    const std::vector<int>& SelectedCells() const { return m_Selection.m_Cells; }
+    // The skill's board work is running (between SkillStart and its end).
+    bool IsSkillWorking() const { return m_IsSkillWorking; }
+
     // ---- cat ----
     void ResettingCat();
     int GetOnTheCatNum() const;
@@ -239,4 +299,18 @@ private:
     bool m_IsUnlockHeld = false;
     // Flushes a held unlock.
     void SaveHeldUnlock();
+
+    // ---- skills ----
+    void StepBackSkill(float dt);
+    void SetBaseEmission(float a);
+    // The cat's panel shows its cat again (with its entry) when the skill had hidden it.
+    void ShowWaitingCat();
+    // Ends a use whose board work cannot run (nothing selected, no panel to animate).
+    void FinishSkillAtOnce();
+    void InvokeSkillAnimEnd();
+    // The snapshot of a skill's result, with m_SkillSaveCallBack, as one commit.
+    void SaveSkillResult(bool isBack);
+    std::function<void(eSKILL_TYPE)> SkillEndReport();
+    bool m_IsSkillWorking = false;   // between SkillStart and the end of the board work
+    bool m_IsSkillWorkDone = false;  // this use has changed the board
 };

@@ -1,5 +1,8 @@
 #include "board/stage_board.h"
 
+#include "board/back_skill_effect.h"
+#include "board/field_push_act_object.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,6 +122,7 @@ scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
         mask->set_active(false);
         auto* cell = obj->add<scr_02_00_PnlControl>();
         cell->m_TutoDummyMask = mask;
+        obj->add<scr_02_00_FieldPushActObject>()->m_HalfSize = stage_board::kCellPitch * 0.5f;
         cells.push_back(cell);
     }
     for (int i = 0; i < kSquareCount; ++i) {
@@ -166,6 +170,11 @@ scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
     mng->m_SE_Whell = clips.get("se_count_wheel");
     mng->m_SE_CountEnd = clips.get("se_count_end");
     mng->m_SE_Bonus = clips.get("se_bonus");
+    mng->m_BackSkillObj = BackSkillEffect::Build(root)->object();
+    mng->m_SE_Back = clips.get("se_skill_back");
+    mng->m_SE_Change = clips.get("se_skill_change");
+    mng->m_SE_Clean = clips.get("se_skill_clean");
+    mng->m_SE_LvUp = clips.get("se_skill_lvup");
     mng->m_BaseField = tray;
     // The zoom eases in and out.
     mng->m_ZoominCurve = [](float c) { return c * c * (3.0f - 2.0f * c); };

@@ -439,8 +439,8 @@ void scr_02_00_FieldBaseControl::SetScore(ePANEL_LEVEL panel) {
     }
 }
 
-void scr_02_00_FieldBaseControl::SetEnableOkBtn(bool /*isEnable*/) {
-    // The skill window's OK button comes with the skills.
+void scr_02_00_FieldBaseControl::SetEnableOkBtn(bool isEnable) {
+    if (scr_02_00_FieldUIControl* ui = UI()) ui->SetEnableOkBtn(isEnable);
 }
 
 void scr_02_00_FieldBaseControl::SetKitPos() {
@@ -513,8 +513,12 @@ void scr_02_00_FieldBaseControl::SetCTSkillCountDown(eSKILL_TYPE type, int num) 
 // ---- menu and skills ------------------------------------------------------------------------------
 
 void scr_02_00_FieldBaseControl::SkillCallBack(eSKILL_TYPE skillType) {
-    // Using a skill comes with the skills; the buttons show their stock and cooldown meanwhile.
-    if (m_State != eSTATE_LIST::MOVE || skillType != eSKILL_TYPE::None) return;
+    if (skillType != eSKILL_TYPE::None) {
+        // A skill while the board waits for a move, or when a skill tutorial asks for it.
+        if (m_State == eSTATE_LIST::MOVE || (m_IsSkillTuto && m_State == eSTATE_LIST::NONE)) StartSkill(skillType);
+        return;
+    }
+    if (m_State != eSTATE_LIST::MOVE) return;
     m_State = eSTATE_LIST::SKILL;
     m_SkillType = eSKILL_TYPE::None;
     StageMenu::Open(*this);
@@ -522,6 +526,10 @@ void scr_02_00_FieldBaseControl::SkillCallBack(eSKILL_TYPE skillType) {
 
 void scr_02_00_FieldBaseControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType) {
     if (m_State != eSTATE_LIST::SKILL || skillType != m_SkillType) return;
+    if (skillType != eSKILL_TYPE::None) {
+        SkillUseEnd(type, skillType);
+        return;
+    }
     if (type == eCALLBACK_TYPE::Cancel || type == eCALLBACK_TYPE::Back) m_State = eSTATE_LIST::MOVE;
 }
 

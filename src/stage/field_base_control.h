@@ -25,8 +25,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/field_clear_data.h"
+#include "board/field_setteing_pnl_data.h"
 #include "board/ornament_control.h"  // pnl_control.h needs the panel type complete
 #include "board/pnl_control.h"
 #include "data/game_types.h"
@@ -202,16 +204,39 @@ public:
     void SetEnableOkBtn(bool isEnable);
 
     // ---- menu and skills ----
-    // A skill button, or the menu button (None; the back key presses it). Only the menu is part of
-    // the stage yet: in MOVE the stage goes to SKILL and opens its menu.
+    // A skill button, or the menu button (None; the back key presses it). In MOVE the stage goes
+    // to SKILL and opens the skill's confirmation or the menu.
     void SkillCallBack(eSKILL_TYPE skillType);
-    // The menu closed with `type`: Cancel or Back return to play; a menu choice stays in SKILL
-    // while its question is open.
+    // The menu or a skill's selection closed with `type`. The menu: Cancel or Back return to play;
+    // a menu choice stays in SKILL while its question is open. A skill: see SkillUseEnd.
     void SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType);
     // A menu choice confirmed. Home keeps the play; until the home screen exists the way home
     // leaves the game, and the next start resumes the play. Redo discards the play and builds the
     // substage afresh.
     void MsgEndCallBack(StageMenu::eMSG_TYPE type);
+
+    // ---- skills (field_skill_flow.cpp) ----
+    // A skill button was accepted: the stage is in SKILL and the confirmation window opens.
+    void StartSkill(eSKILL_TYPE skillType);
+    // The confirmation's answer: Ok goes on to the selection; any other answer returns to play
+    // with nothing spent. In a skill tutorial every answer goes on.
+    void MsgWindow_UseItemMsgEndEvent(eCALLBACK_TYPE cbType);
+    void CallSkillEvent();
+    // The selection (or a direct confirmation) ended with `type`: the board starts its work or
+    // gives up; on Ok the cooldown restarts, shortened while boost uses are left.
+    void SkillUseEnd(eCALLBACK_TYPE type, eSKILL_TYPE skillType);
+    // The skill's board work has ended: play goes on.
+    void SkillAnimEnd();
+    // The full cooldown of a skill on this play's difficulty.
+    int SkillCoolDown() const;
+    // ---- what a skill tutorial drives ----
+    void SetSkillTouchEnableTuto(bool isEnable);
+    void TouchSkillEnable();
+    void SetOverrideSortSkill(eSKILL_TYPE type);
+    void FieldObjSkillTutoSetUp(const scr_02_00_FieldSetteingPnlData::Layout& pnlData);
+    // Only the listed cells take taps; every cell without a list.
+    void FieldSetTouchEnableObj(const std::vector<int>* enableList);
+    void MakeObj(ePANEL_LEVEL panel, int objPlace, bool isCat);
 
     // ---- skill cooldowns of the play ----
     void SetCTSkill(eSKILL_TYPE type, int num);

@@ -27,6 +27,7 @@
 
 enum class eCALLBACK_TYPE : int;
 class scr_02_00_FieldBaseControl;
+class scr_10_00_MsgWindowFieldItem;
 
 // One skill button: the stock it holds, the moves left until it can be used again (a radial shade
 // over the button while it cools down) and the boost mark.
@@ -158,11 +159,31 @@ public:
     void OnClick_Home();
     void OnClick_SkillBtn(eSKILL_TYPE skillType);
 
+    // ---- a skill in use (field_ui_skills.cpp) ----
+    // Dims the screen around the board while panels are picked.
+    rt::Handle<rt::Object> m_FieldBlackBourd;
+    rt::Handle<scr_10_00_MsgWindowFieldItem> m_UseItemWindow;
+    // The confirmed skill: the buttons and the menu bar are off; Change and LvUp open the selection
+    // window over the dimmed screen, Back and Clean go on at once as if it had answered Ok.
+    void Call_SkillMsg(eSKILL_TYPE skillType, bool isTuto);
+    // The selection's answer: Ok takes one item from the stock. Every answer goes on to the stage
+    // controller, and the buttons' highlight, the menu bar and the dimming are back as before.
+    void MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE cbType);
+    // The selection window's OK button: usable once the selection is complete.
+    void SetEnableOkBtn(bool isEnable);
+    // One boost use of a skill's cooldown is spent: false (and nothing changes) when none is left.
+    bool SetCTBoostSkillCountDown(eSKILL_TYPE type);
+    // A skill tutorial draws one button above its dimming layer (and puts it back).
+    void SetOverrideSortSkill(eSKILL_TYPE type, bool isOverride);
+
     void on_step(float dt) override;
     void expose(rt::Exposed& out) const override;
 
 private:
     void ShowScore();
+    void ShowBlackBourd(bool isShown);
+    int m_OverrideSiblingIndex = -1;  // where the raised skill button stood
+    bool m_IsSkillTutoUse = false;    // the skill in use is a tutorial's
     float m_WalkTime = 0.0f;
     static constexpr float kMargeEffSeconds = 0.6f;
     float m_MargeEffTime = 0.0f;

@@ -14,6 +14,7 @@
 #include "sound/sound_bank.h"
 #include "stage/field_base_control.h"
 #include "stage/field_result_control.h"
+#include "stage/field_skill_tuto.h"
 #include "stage/field_ui_control.h"
 #include "stage/field_visitor_art.h"
 #include "stage/visitor_sounds.h"
@@ -96,6 +97,11 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
     rt::ClipLibrary& clips = rt::ClipLibrary::shared();
     if (!clips.contains("bgm_home")) RegisterShellSounds(clips);
     control->m_BGM_Stage = clips.get("bgm_stage" + std::to_string(stageIndex + 1));
+    // Stage 1's first substages teach the skills.
+    if (stageIndex == 0) {
+        RegisterSkillTutoTemplates(world);
+        control->m_SkillTutoPref = kSkillTutoTemplate;
+    }
 
     // The stage's back is its menu button.
     field->add<ScreenBack>()->m_OnBack = [stage = rt::Handle<scr_02_00_FieldBaseControl>(control)] {

@@ -103,8 +103,18 @@ TEST_F(HomeE2E, BootToHomeThenAStageAndBackAcrossAKilledBonusWindow) {
     EXPECT_EQ(select["body"].get<std::string>().find("STAGE 1"), 0u) << select.dump();
     Tap(game, Button(select, "STAGE 1-1"));
     Tap(game, Button(WaitForWindow(game, "Check"), "Start"));
+    // The first play of 1-1 teaches Change: the gift, the button, its OK, cells 9 and 13, OK.
+    EXPECT_EQ(WaitForWindow(game, "ItemTuto")["title"], "GET!");
+    Tap(game, "PupMsg_ItemTuto/Panel/Buttons/OkBtnGroup/OkBtn");
+    Tap(game, "StageCanvas/Skill_change/Button");
+    Tap(game, Button(WaitForWindow(game, "ItemEtc"), "OK"));
+    WaitForWindow(game, "UseItem");
+    Tap(game, "Field/Board/Cell9");
+    Tap(game, "Field/Board/Cell13");
+    Tap(game, Button(WaitForWindow(game, "UseItem"), "OK"));
     const Json stage = WaitFor(game, "scn_02_01_stage", "MOVE");
-    EXPECT_EQ(stage["cells"].size(), 16u);
+    EXPECT_EQ(stage["cells"], Json::parse("[0,0,0,0, 0,0,0,0, 1,1,0,0, 2,2,0,0]")) << "9 and 13 swapped";
+    EXPECT_EQ(stage["cat"], 12);
 
     // The stage's menu, home, yes: back on an idle home.
     game.send("key escape");

@@ -213,7 +213,7 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 if (const rt::UiText* t = ui->m_QuestMsg.get()) d["goalText"] = t->text();
                 if (const rt::UiText* t = ui->m_QuestTargetMsg.get()) d["counterText"] = t->text();
                 d["skillItems"] = ui->GetSkillNum();
-                d["skillCooldown"] = ui->m_CTNum;
+                d["skillCooldown"] = ui->GetSkillNum() > 0 ? ui->m_CTNum : 0;
             }
             reply["cells"] = dcells;
             reply["cat"] = dcat;

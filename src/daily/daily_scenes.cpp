@@ -21,7 +21,6 @@
 #include "stage/field_result_control.h"
 #include "stage/stage_scenes.h"
 #include "windows/back_key.h"
-#include "windows/menu_control.h"
 
 namespace {
 
@@ -106,10 +105,6 @@ rt::UiImage* AddImage(rt::Object* parent, const std::string& name, const std::st
 scr_02_11_FieldTutoDailyControl* BuildDailyScene(rt::World& world, int dailyIndex) {
     const int theme = std::clamp(dailyIndex, 0, kDailyCount - 1);
     scr_02_11_FieldTutoDailyControl* control = BuildCommon(world, eSTAGE_TYPE::DAILY, theme);
-    if (scr_02_12_FieldDailyUIControl* ui = control->m_FieldUIControl.get()) {
-        // The menu bar of the stages sits across the bottom edge.
-        if (rt::Object* place = ui->m_MenuControl.get()) AddMenuBar(place->parent(), place->local_position().y);
-    }
     // The back key presses the menu button.
     control->object()->add<ScreenBack>()->m_OnBack = [c = rt::Handle<scr_02_11_FieldTutoDailyControl>(control)] {
         if (auto* s = c.get()) s->SkillCallBack(eSKILL_TYPE::None);

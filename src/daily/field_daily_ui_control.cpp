@@ -12,7 +12,6 @@ using Window = scr_10_00_MsgWindowBaseControl;
 using QUEST_TYPE = DailyQuest::QUEST_TYPE;
 
 constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
-constexpr rt::Color kRibbonInk = rt::Color::rgb(0xfff8ef);
 
 std::string T(ID id) {
     return TextManager::Text(id);
@@ -63,13 +62,16 @@ scr_02_12_FieldDailyUIControl* scr_02_12_FieldDailyUIControl::Build(rt::World& w
     ui->m_MenuControl = base->m_MenuControl;
 
     rt::Object* panel = root->create_child("GoalPanel");
-    panel->set_local_position({70, 720, 0});
-    AddImage(panel, "Plate", goalPlate, {0, 0}, {592, 216});
+    // The plate is 740 x 270 art pixels shown at 0.75: its ribbon carries the title, its body the
+    // sentence and the counter.
+    panel->set_local_position({80, 745, 0});
+    AddImage(panel, "Plate", goalPlate, {0, 0}, {555, 202});
     ui->m_GoalPanel = panel;
-    ui->m_QuestTitle = AddText(panel, "Title", {0, 66}, {360, 46}, 32, kRibbonInk, true);
-    ui->m_QuestMsg = AddText(panel, "Msg", {0, -6}, {520, 90}, 29, kInk, true);
-    ui->m_QuestTargetMsg = AddText(panel, "Target", {0, -72}, {400, 44}, 30, kInk, true);
-    rt::UiImage* mark = AddImage(panel, "ClearMark", "daily/goal_done", {252, -40}, {112, 112});
+    ui->m_QuestTitle = AddText(panel, "Title", {0, 70}, {300, 60}, 26, kInk, true);
+    if (rt::UiText* t = ui->m_QuestTitle.get()) t->wrap = false;
+    ui->m_QuestMsg = AddText(panel, "Msg", {-10, -8}, {470, 70}, 26, kInk, true);
+    ui->m_QuestTargetMsg = AddText(panel, "Target", {0, -58}, {360, 36}, 27, kInk, true);
+    rt::UiImage* mark = AddImage(panel, "ClearMark", "daily/goal_done", {238, -46}, {96, 96});
     mark->object()->set_active(false);
     ui->m_ClearMark = mark->object();
     return ui;

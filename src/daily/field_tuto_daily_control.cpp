@@ -512,6 +512,12 @@ void scr_02_11_FieldTutoDailyControl::MsgWindow_DailyGetItemNotAdsEndEvent(eCALL
     }
     Analytics::AdsReward(Analytics::eREWARD_AREA::Daily);
     rt::Handle<scr_02_11_FieldTutoDailyControl> self(this);
+    if (m_RewardRequest) {
+        m_RewardRequest([self](int result) {
+            if (auto* c = self.get()) c->MsgWindow_AdsDailyEndEvent(result);
+        });
+        return;
+    }
     UtilsControl* utils = UtilsControl::Instance();
     if (!utils) {
         MsgWindow_AdsDailyEndEvent(ToInt(AdsManager::eREWARD_RESULT::FAIL));

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,6 +166,8 @@ public:
     int m_RewardAfter = 0;
     int m_RewardGrants = 0;
     bool m_HasRequestedHome = false;
+    // Asks for the rewarded video of the doubling; unset, the shared utilities ask the ads manager.
+    std::function<void(std::function<void(int)>)> m_RewardRequest;
     // Tutorial.
     float m_BaseWaitTime = 2.0f;
     float m_TriangleMarkWait = 0.5f;

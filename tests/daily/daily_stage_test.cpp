@@ -18,6 +18,7 @@
 #include "home/home_test_support.h"
 #include "services/ads_manager.h"
 #include "shell/scene_control.h"
+#include "stage/field_result_control.h"
 #include "windows/msg_window_items.h"
 
 namespace {
@@ -354,6 +355,51 @@ TEST_F(DailyStage, OnlyTheQuestsOwnSkillIsUsableAndItCoolsDown) {
         EXPECT_EQ(ui->GetSkillNum(), 0);
         EXPECT_FALSE(ui->IsSkillPressable(c.own)) << "no free uses once the items are gone";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A result movie that never reports its start or end still leads on: to the reward in a daily
+// stage, to home (with the tutorial recorded) at the end of the tutorial.
+TEST_F(DailyStage, AMovieThatNeverReportsStillEnds) {
+    Open({});
+    Layout({{0, 1}, {4, 1}, {2, 3}});
+    Swipe(kLeft);
+    Layout({{0, 4}, {4, 4}, {2, 1}, {6, 1}});
+    Swipe(kLeft);
+    ASSERT_TRUE(RunUntil(S::END, 10.0f));
+    scr_02_00_FieldResultControl* result = control->m_FieldResultControl.get();
+    ASSERT_NE(result, nullptr);
+    result->m_ResultEndCallBack = nullptr;  // the movie's end never comes
+    EXPECT_TRUE(RunUntil(S::GETPUP_ENDWAIT, scr_02_11_FieldTutoDailyControl::kMovieGiveUp + 2.0f));
+    EXPECT_EQ(Open("ItemEtc_Ads"), 1);
+}
+
+TEST_F(DailyStage, TheTutorialKeepsTheMenuOffAndEndsEvenWithoutMovieReports) {
+    Open({});
+    w->scenes().add(SceneNameOf(eSCENE_TYPE::StageTuto), [this](rt::World& world) { control = BuildTutoScene(world); });
+    w->scenes().load(SceneNameOf(eSCENE_TYPE::StageTuto));
+    Frames(3);
+    ASSERT_EQ(control->m_StageType, eSTAGE_TYPE::TUTO);
+    EXPECT_FALSE(hub->GetIsEnableMenu()) << "nothing opens over the script";
+    EXPECT_FALSE(hub->GetIsTutoClear());
+    control->CallOption();
+    control->EndOption();
+    EXPECT_EQ(control->m_State, S::NONE) << "a menu's close hands the tutorial no daily state";
+    // Straight to the clear movie, whose player never reports.
+    control->m_TutoState = scr_02_11_FieldTutoDailyControl::eSTATE_TUTOLIST::CLEAR_MOVIE;
+    Frames(1);
+    if (scr_02_00_FieldResultControl* result = control->m_FieldResultControl.get()) {
+        result->m_ResultEndCallBack = nullptr;
+        result->m_MoviePlayCallBack = nullptr;
+    }
+    for (float t = 0; t < 90.0f && !hub->GetIsTutoClear(); t += kDt)
+        Frames(1);
+    EXPECT_TRUE(hub->GetIsTutoClear());
+    EXPECT_EQ(prefs.durable_int("IsTutoClear"), 1) << "written at once";
+    EXPECT_EQ(root->m_ReqScene, eSCENE_TYPE::Home);
 }
 
 }  // namespace

@@ -365,14 +365,30 @@ void scr_02_11_FieldTutoDailyControl::SkillCallBack(eSKILL_TYPE skillType) {
         if (ui) ui->OpenMenu();
         return;
     }
-    // Only the quest's own items, on a board the skill can act on.
+    // Only the quest's own items.
     scr_02_11_PnlTutoDailyManager* board = Board();
-    if (!ui || !ui->IsSkillPressable(skillType) || !board || !board->IsClickSkill(skillType)) return;
-    // The skills' board work (selection, animations) comes with the skills themselves; until then
-    // a daily item is used as soon as it is confirmed.
+    if (!ui || !ui->IsSkillPressable(skillType) || !board) return;
     m_State = S::SKILL;
     m_SkillType = skillType;
-    SkillEndCallBack(eCALLBACK_TYPE::Ok, skillType);
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    if (hub) hub->SetSkillType(ToInt(skillType));
+    // The item window: the daily items, never the player's stock; OK only when the skill can act.
+    CMsgWinItemEtcPrm prm = CMsgWinItemEtcPrm::Message(
+        hub ? hub->GetSkillName(ToInt(skillType)) : std::string(), T(ID::DAILYQUE_17), eROULATTE_TYPE::Shop,
+        ui->GetSkillNum(), hub ? hub->GetSkillComment(ToInt(skillType)) : std::string(), true, true, true);
+    rt::Handle<scr_02_11_FieldTutoDailyControl> self(this);
+    Window::ShowMsgWindow_ItemEtc(
+        *world(),
+        [self, skillType](Window*, eCALLBACK_TYPE type) {
+            auto* c = self.get();
+            if (!c) return;
+            if (type == eCALLBACK_TYPE::Ok) {
+                c->SkillEndCallBack(eCALLBACK_TYPE::Ok, skillType);
+            } else {
+                c->m_State = S::MOVE;
+            }
+        },
+        prm, T(ID::DAILYQUE_10), T(ID::DAILYQUE_14), board->IsClickSkill(skillType));
 }
 
 void scr_02_11_FieldTutoDailyControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType) {
@@ -383,11 +399,16 @@ void scr_02_11_FieldTutoDailyControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKI
         return;
     }
     if (type == eCALLBACK_TYPE::Ok) {
+        scr_02_11_PnlTutoDailyManager* board = Board();
+        // Clean changes the board here; the panel selection of Change and LvUp comes with the
+        // skills' own board work, and until then their use changes no panel.
+        if (board) board->SkillBoardWork(skillType);
         if (ui) {
             ui->UseSkillItem();
             ui->SetCTSkill(kCTDif);
         }
-        if (scr_02_11_PnlTutoDailyManager* board = Board()) board->m_Goal.OnSkillUsed();
+        if (board) board->m_Goal.OnSkillUsed();
+        SetKitPos();
     }
     if (ui) ui->SetChallengeUI(true);
     m_State = S::MOVE;

@@ -70,6 +70,10 @@ public:
     // Whether a skill could act on this board now (the player's stock is not asked).
     bool IsClickSkill(eSKILL_TYPE skillType) const;
 
+    // The board work of Clean, the one daily skill that needs no selection, done at once: every
+    // RANK1 and RANK2 panel goes and the snapshot is written. False when the skill cannot act.
+    bool SkillBoardWork(eSKILL_TYPE skillType);
+
     // Fades every panel, the cat, the tray and `sprites` out over `time` seconds.
     void SetFadeSprite(float time, const std::vector<rt::Handle<rt::SpriteRenderer>>& sprites);
     // The alpha for a fade that has `left` of `total` seconds to go: 0 ... 1 (0 when total <= 0).

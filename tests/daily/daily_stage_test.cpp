@@ -343,8 +343,14 @@ TEST_F(DailyStage, OnlyTheQuestsOwnSkillIsUsableAndItCoolsDown) {
                 Move();
             ASSERT_TRUE(ui->IsSkillPressable(c.own));
             const int counter = Board()->GetClearCountDown();
+            const bool canAct = Board()->IsClickSkill(c.own);
             control->SkillCallBack(c.own);
-            Frames(2);
+            Answer("ItemEtc", eCALLBACK_TYPE::Ok);
+            if (c.own == eSKILL_TYPE::Clean && canAct) {
+                for (int level : Cells())
+                    EXPECT_TRUE(level == 0 || level > 2) << "Clean leaves no RANK1 or RANK2 panel";
+                EXPECT_EQ(Board()->m_PnlList[0][0].m_PanelLevel, static_cast<ePANEL_LEVEL>(Cells()[0]));
+            }
             EXPECT_EQ(Board()->GetClearCountDown(), counter - 1);
             EXPECT_FALSE(ui->IsSkillPressable(c.own)) << "4 moves of cooldown again";
         }

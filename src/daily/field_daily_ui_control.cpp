@@ -12,6 +12,8 @@ using Window = scr_10_00_MsgWindowBaseControl;
 using QUEST_TYPE = DailyQuest::QUEST_TYPE;
 
 constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
+// Reference pixels the skill buttons and the walking cats stand higher (100 pixels a world unit).
+constexpr float kSkillLift = 90.0f;
 
 std::string T(ID id) {
     return TextManager::Text(id);
@@ -55,6 +57,16 @@ scr_02_12_FieldDailyUIControl* scr_02_12_FieldDailyUIControl::Build(rt::World& w
     for (const char* part : {"Score", "Goal"}) {
         if (rt::Object* o = root->find(part)) o->set_active(false);
     }
+    // The skill buttons and the walking cats stand higher than on a normal stage, clear of the
+    // banner strip at the bottom.
+    for (const auto& item : base->m_SkillBtnPrfs) {
+        if (!item) continue;
+        rt::Object* slot = item->object();
+        const rt::Vec3 at = slot->local_position();
+        slot->set_local_position({at.x, at.y + kSkillLift, at.z});
+    }
+    for (rt::Vec3& at : base->m_CatWalkTrans)
+        at.y += kSkillLift / 100.0f;
     auto* ui = root->add<scr_02_12_FieldDailyUIControl>();
     ui->m_Base = base;
     ui->m_HomeBtn = base->m_HomeBtn;

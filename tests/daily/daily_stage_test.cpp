@@ -74,8 +74,8 @@ protected:
         w->scenes().add(SceneNameOf(eSCENE_TYPE::Home), [](rt::World& world) { world.create("Home"); });
         w->scenes().load(SceneNameOf(eSCENE_TYPE::Stage1Daily));
         Frames(3);
-        ASSERT_NE(control, nullptr);
-        ASSERT_EQ(control->m_State, S::MOVE);
+        ASSERT_NE(control.get(), nullptr);
+        ASSERT_EQ(State(), S::MOVE);
     }
 
     void Frames(int n) {
@@ -83,6 +83,10 @@ protected:
             w->input().begin_frame();
             w->step(kDt);
         }
+    }
+    S State() const {
+        const scr_02_11_FieldTutoDailyControl* c = control.get();
+        return c ? c->m_State : S::nMax;
     }
     scr_02_11_PnlTutoDailyManager* Board() const { return control->m_PnlTutoDailyMng.get(); }
     scr_02_12_FieldDailyUIControl* UI() const { return control->m_FieldUIControl.get(); }
@@ -110,7 +114,7 @@ protected:
     void Swipe(float deg) {
         w->input().queue_swipe({414, 896}, deg, 200.0f);
         Frames(8);
-        for (int i = 0; i < 60 && (control->m_State == S::MOVE_WAIT || control->m_State == S::RESETTING); ++i)
+        for (int i = 0; i < 60 && (State() == S::MOVE_WAIT || State() == S::RESETTING); ++i)
             Frames(1);
     }
     // One move that changes the board: the first of the four directions that does.
@@ -159,20 +163,21 @@ protected:
     void ClearMarge() {
         Layout({{0, 1}, {4, 1}, {1, 4}, {5, 4}});
         Swipe(kLeft);  // 1 + 1 and 4 + 4: the target with one merging move only...
-        ASSERT_EQ(control->m_State, S::QUEST_FAILED) << "...is a miss";
+        ASSERT_EQ(State(), S::QUEST_FAILED) << "...is a miss";
     }
     // Runs until the state, for up to `seconds`.
     bool RunUntil(S state, float seconds = 30.0f) {
-        for (float t = 0; t < seconds && control->m_State != state; t += kDt)
+        for (float t = 0; t < seconds && State() != state; t += kDt)
             Frames(1);
-        return control->m_State == state;
+        return State() == state;
     }
 
     DurablePrefs prefs;
     std::unique_ptr<rt::World> w;
     scr_00_00_SystemBaseControl* root = nullptr;
     scr_GameDataControl* hub = nullptr;
-    scr_02_11_FieldTutoDailyControl* control = nullptr;
+    // The controller of the scene loaded last; gone once the stage has left for home.
+    rt::Handle<scr_02_11_FieldTutoDailyControl> control;
     std::deque<R> rewards;
     int rewardRequests = 0;
 };
@@ -187,11 +192,11 @@ TEST_F(DailyStage, TheTargetMoveIsJudgedOnceAgainstTheGoal) {
     ClearMarge();
     EXPECT_EQ(Board()->GetClearCountDown(), 1);
     Frames(40);  // the target panel is made; half a second has gone
-    EXPECT_EQ(control->m_State, S::QUEST_FAILED_WAIT);
+    EXPECT_EQ(State(), S::QUEST_FAILED_WAIT);
     EXPECT_EQ(Open("MsgCom"), 1);
     Frames(60);
     EXPECT_EQ(Open("MsgCom"), 1) << "no second miss window";
-    EXPECT_EQ(control->m_State, S::QUEST_FAILED_WAIT) << "the made target panel turns no miss into a win";
+    EXPECT_EQ(State(), S::QUEST_FAILED_WAIT) << "the made target panel turns no miss into a win";
     // "Return to Home", then "No": the miss window again; "Yes" there restarts the quest.
     Answer("MsgCom", eCALLBACK_TYPE::Back);
     ASSERT_EQ(Open("MsgCom"), 1);
@@ -207,9 +212,9 @@ TEST_F(DailyStage, TheTargetMoveIsJudgedOnceAgainstTheGoal) {
     EXPECT_EQ(Board()->GetClearCountDown(), 1);
     Layout({{0, 4}, {4, 4}, {2, 1}, {6, 1}});
     Swipe(kLeft);
-    EXPECT_EQ(control->m_State, S::CLEAR_ZOOMWAIT);
+    EXPECT_EQ(State(), S::CLEAR_ZOOMWAIT);
     EXPECT_TRUE(control->m_IsDailyClear);
-    EXPECT_TRUE(RunUntil(S::GETPUP_ENDWAIT)) << scr_02_11_FieldTutoDailyControl::StateName(control->m_State);
+    EXPECT_TRUE(RunUntil(S::GETPUP_ENDWAIT)) << scr_02_11_FieldTutoDailyControl::StateName(State());
     EXPECT_EQ(hub->GetHomeState(), ToInt(eHOME_STATE::DailyItemGet));
     EXPECT_EQ(Open("ItemEtc_Ads"), 1);
 }
@@ -222,13 +227,13 @@ TEST_F(DailyStage, NoTurnLeftOrNoMoveOpensTheMissWindow) {
     for (int i = 0; i < 24; ++i)
         Board()->m_Goal.OnSpawn();
     Swipe(kRight);
-    EXPECT_EQ(control->m_State, S::MOVE) << "the 25th move is played";
+    EXPECT_EQ(State(), S::MOVE) << "the 25th move is played";
     EXPECT_EQ(Board()->GetClearCountDown(), 0);
     const std::vector<int> before = Cells();
     Swipe(kLeft);
     EXPECT_EQ(Cells(), before) << "the 26th swipe moves nothing";
     Frames(2);
-    EXPECT_EQ(control->m_State, S::END_FAILED_WAIT);
+    EXPECT_EQ(State(), S::END_FAILED_WAIT);
     EXPECT_EQ(Open("MsgCom"), 1);
 
     Open({QT::PanelCreate});
@@ -238,7 +243,7 @@ TEST_F(DailyStage, NoTurnLeftOrNoMoveOpensTheMissWindow) {
     Layout(full);
     Swipe(kLeft);
     Frames(2);
-    EXPECT_EQ(control->m_State, S::END_FAILED_WAIT);
+    EXPECT_EQ(State(), S::END_FAILED_WAIT);
     EXPECT_EQ(Open("MsgCom"), 1);
     Answer("MsgCom", eCALLBACK_TYPE::Back);
     Answer("MsgCom", eCALLBACK_TYPE::Ok);
@@ -269,7 +274,7 @@ TEST_P(DailyReward, OnlyAWatchedVideoDoublesAndAFailedOneOffersTheSameRewardAgai
     Swipe(kLeft);
     ASSERT_TRUE(RunUntil(S::GETPUP_ENDWAIT));
     int windows = 0;
-    for (int i = 0; i < 10 && control->m_State == S::GETPUP_ENDWAIT; ++i) {
+    for (int i = 0; i < 10 && State() == S::GETPUP_ENDWAIT; ++i) {
         Frames(2);
         if (Window("ItemEtc_Ads")) {
             ++windows;
@@ -289,7 +294,7 @@ TEST_P(DailyReward, OnlyAWatchedVideoDoublesAndAFailedOneOffersTheSameRewardAgai
         RunUntil(S::GETPUP_ENDWAIT, 1.0f);
     }
     Frames(3);
-    EXPECT_EQ(control->m_State, S::END);
+    EXPECT_TRUE(State() == S::END || State() == S::nMax) << "done, or already gone home";
     EXPECT_EQ(root->m_ReqScene, eSCENE_TYPE::Home);
     EXPECT_EQ(windows, c.rewardWindows);
     EXPECT_EQ(rewardRequests, static_cast<int>(c.videos.size()));
@@ -393,7 +398,7 @@ TEST_F(DailyStage, TheTutorialKeepsTheMenuOffAndEndsEvenWithoutMovieReports) {
     EXPECT_FALSE(hub->GetIsTutoClear());
     control->CallOption();
     control->EndOption();
-    EXPECT_EQ(control->m_State, S::NONE) << "a menu's close hands the tutorial no daily state";
+    EXPECT_EQ(State(), S::NONE) << "a menu's close hands the tutorial no daily state";
     // Straight to the clear movie, whose player never reports.
     control->m_TutoState = scr_02_11_FieldTutoDailyControl::eSTATE_TUTOLIST::CLEAR_MOVIE;
     Frames(1);

@@ -483,6 +483,8 @@ void scr_02_11_FieldTutoDailyControl::RequestHome() {
 void scr_02_11_FieldTutoDailyControl::CallEnd() {
     m_IsMovieWait = false;
     if (m_State != S::END) return;
+    // The reward is shown over the whole board again, not the clear zoom's close-up.
+    if (UtilsControl* utils = UtilsControl::Instance()) utils->CameraReset();
     m_State = S::GETPUP_WAIT;
     m_GetItemWaitTime = kGetItemWait;
 }

@@ -141,6 +141,7 @@ scr_02_11_FieldTutoDailyControl* BuildTutoScene(rt::World& world) {
     text->rect()->size = {680, 190};
     control->m_ScreenText = text;
     control->m_Canvas = prompt;
+    const rt::Handle<rt::Object> promptHandle(prompt);
     rt::UiImage* mark = AddImage(prompt, "Triangle", "ui/arrow", {330, -86}, {44, 44}, -90.0f);
     mark->object()->set_active(false);
     control->m_TriangleImage = mark->object();
@@ -168,17 +169,17 @@ scr_02_11_FieldTutoDailyControl* BuildTutoScene(rt::World& world) {
     const rt::Handle<rt::Object> holdMark(hold->object());
     using Group = scr_02_11_FieldTutoDailyControl::StepObjectList;
     control->m_ActiveObj_Step = {
-        Group{{downRight}, {}},                             // 0: swipe down-right
-        Group{{upRight}, {downRight}},                      // 1: swipe up-right
-        Group{{}, {upRight}},                               // 2: the merge explained
-        Group{{meter}, {}},                                 // 3: the meter
-        Group{{upRight}, {meter}},                          // 4: every move adds a panel
-        Group{{upLeft}, {upRight}},                         // 5: swipe up-left
-        Group{{downLeft}, {upLeft}},                        // 6: swipe down-left
-        Group{{holdMark}, {downLeft}},                      // 7: press and hold
-        Group{{}, {holdMark}},                              // 8: see-through
-        Group{{upLeft}, {}},                                // 9: the last swipe
-        Group{{}, {upLeft, downLeft, upRight, downRight}},  // 10: done
+        Group{{downRight}, {}},                                           // 0: swipe down-right
+        Group{{upRight}, {downRight}},                                    // 1: swipe up-right
+        Group{{}, {upRight}},                                             // 2: the merge explained
+        Group{{meter}, {}},                                               // 3: the meter
+        Group{{upRight}, {meter}},                                        // 4: every move adds a panel
+        Group{{upLeft}, {upRight}},                                       // 5: swipe up-left
+        Group{{downLeft}, {upLeft}},                                      // 6: swipe down-left
+        Group{{holdMark}, {downLeft}},                                    // 7: press and hold
+        Group{{}, {holdMark}},                                            // 8: see-through
+        Group{{upLeft}, {}},                                              // 9: the last swipe
+        Group{{}, {upLeft, downLeft, upRight, downRight, promptHandle}},  // 10: done, the prompt goes
     };
     return control;
 }

@@ -322,7 +322,8 @@ void scr_02_11_FieldTutoDailyControl::GameEnd() {
     // was decided (and its window opened) already.
     SetKitPos();
     const eSTATE_LIST now = m_State == S::OPTION ? m_OptionReturnState : m_State;
-    if (now != S::CLEAR_ZOOMWAIT) return;
+    // The tutorial's one target move is always a clear; its script runs the ending.
+    if (m_StageType == eSTAGE_TYPE::DAILY && now != S::CLEAR_ZOOMWAIT) return;
     scr_02_11_PnlTutoDailyManager* board = Board();
     if (scr_02_12_FieldDailyUIControl* ui = UI())
         ui->SetClearObj(board ? board->StageClearPanel() : ePANEL_LEVEL::NONE);

@@ -194,10 +194,13 @@ void scr_02_11_PnlTutoDailyManager::on_step(float dt) {
         if (!orn) continue;
         orn->SetPnlSpriteColor({1, 1, 1, alpha});
         orn->SetPnlBaseSpriteColor({1, 1, 1, alpha});
+        orn->SetCatSpriteColor({1, 1, 1, alpha});
     }
     if (m_SpriteFadeTime <= 0.0f) {
         m_IsSpriteFade = false;
         m_SpriteFadeTime = 0.0f;
+        // The glow that follows the cat goes with it.
+        if (rt::Object* eff = m_CatEffectObj.get()) eff->set_active(false);
         if (UtilsControl* utils = UtilsControl::Instance()) utils->CameraReset();
     }
 }

@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "daily/daily_scenes.h"
 #include "home/home_scene.h"
 #include "home/login_data.h"
 #include "runtime/world.h"
@@ -50,12 +51,12 @@ void RegisterGameScenes(rt::World& world) {
         // them is reported and the screen stays where it was.
         {eSCENE_TYPE::StageEX, nullptr},
         {eSCENE_TYPE::StageEX_Xmas, nullptr},
-        {eSCENE_TYPE::StageTuto, nullptr},
-        {eSCENE_TYPE::Stage1Daily, nullptr},
-        {eSCENE_TYPE::Stage2Daily, nullptr},
-        {eSCENE_TYPE::Stage3Daily, nullptr},
-        {eSCENE_TYPE::Stage4Daily, nullptr},
-        {eSCENE_TYPE::Stage5Daily, nullptr},
+        {eSCENE_TYPE::StageTuto, [](rt::World& w) { BuildTutoScene(w); }},
+        {eSCENE_TYPE::Stage1Daily, [](rt::World& w) { BuildDailyScene(w, 0); }},
+        {eSCENE_TYPE::Stage2Daily, [](rt::World& w) { BuildDailyScene(w, 1); }},
+        {eSCENE_TYPE::Stage3Daily, [](rt::World& w) { BuildDailyScene(w, 2); }},
+        {eSCENE_TYPE::Stage4Daily, [](rt::World& w) { BuildDailyScene(w, 3); }},
+        {eSCENE_TYPE::Stage5Daily, [](rt::World& w) { BuildDailyScene(w, 4); }},
         // The test scene does not ship.
         {eSCENE_TYPE::Test, nullptr},
     };

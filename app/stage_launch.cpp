@@ -8,6 +8,9 @@
 #include "board/flick_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
+#include "daily/daily_scenes.h"
+#include "daily/field_tuto_daily_control.h"
+#include "daily/pnl_tuto_daily_manager.h"
 #include "data/game_data_control.h"
 #include "home/home_control.h"
 #include "home/home_scene.h"
@@ -229,6 +232,42 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 reply["resultDisplay"] = scr_02_00_FieldResultControl::StateName(result->m_State);
                 reply["movie"] = result->m_MovieName;
             }
+        }
+        // On a daily or tutorial scene: the controller's state (the script's in the tutorial), the
+        // board, and under "daily" the quest, its goal and counter.
+        if (const scr_02_11_FieldTutoDailyControl* daily = FindTutoDailyControl(world)) {
+            const bool tuto = daily->m_StageType == eSTAGE_TYPE::TUTO;
+            reply["state"] = tuto ? scr_02_11_FieldTutoDailyControl::TutoStateName(daily->m_TutoState)
+                                  : scr_02_11_FieldTutoDailyControl::StateName(daily->m_State);
+            Json d = Json::object();
+            d["stageType"] = tuto ? "TUTO" : "DAILY";
+            d["state"] = scr_02_11_FieldTutoDailyControl::StateName(daily->m_State);
+            d["tutoState"] = scr_02_11_FieldTutoDailyControl::TutoStateName(daily->m_TutoState);
+            d["questType"] = daily->m_QuestData ? ToInt(daily->m_QuestData->m_QuestType) : -1;
+            d["goalNum"] = daily->m_QuestData ? daily->m_QuestData->m_Num : 0;
+            d["goalLevel"] = daily->m_QuestData ? ToInt(daily->m_QuestData->m_PanelLevel) : 0;
+            d["goalMet"] = daily->m_IsDailyClear;
+            Json dcells = Json::array();
+            int dcat = -1;
+            if (const scr_02_11_PnlTutoDailyManager* db = daily->m_PnlTutoDailyMng.get()) {
+                d["counter"] = db->GetClearCountDown();
+                reply["goal"] = ToInt(db->StageClearPanel());
+                for (std::size_t i = 0; i < db->m_PnlCtrls.size(); ++i) {
+                    const scr_02_00_PnlControl* cell = db->m_PnlCtrls[i].get();
+                    const scr_02_00_OrnamentControl* orn = cell ? cell->Orn() : nullptr;
+                    dcells.push_back(cell ? ToInt(cell->GetObjType()) : 0);
+                    if (dcat < 0 && orn && orn->GetActiveCatObj()) dcat = static_cast<int>(i);
+                }
+            }
+            if (const scr_02_12_FieldDailyUIControl* ui = daily->m_FieldUIControl.get()) {
+                if (const rt::UiText* t = ui->m_QuestMsg.get()) d["goalText"] = t->text();
+                if (const rt::UiText* t = ui->m_QuestTargetMsg.get()) d["counterText"] = t->text();
+                d["skillItems"] = ui->GetSkillNum();
+                d["skillCooldown"] = ui->GetSkillNum() > 0 ? ui->m_CTNum : 0;
+            }
+            reply["cells"] = dcells;
+            reply["cat"] = dcat;
+            reply["daily"] = std::move(d);
         }
         return reply;
     });

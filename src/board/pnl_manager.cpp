@@ -105,6 +105,7 @@ void scr_02_00_PnlManager::SetMargeEvent() {
 bool scr_02_00_PnlManager::MovePosition(eDIR_LIST dir) {
     const BoardModel::MoveResult move = m_Model.Move(dir, Rules());
     if (!move.m_IsMove) return false;
+    if (m_MoveResultCallBack) m_MoveResultCallBack(move);
     ShowMove(move);
     // The new panel and its save follow the move, unless it cleared the board.
     m_IsMoveSaveDue = !m_IsClear;
@@ -264,7 +265,7 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
     scr_GameDataControl* hub = scr_GameDataControl::Instance();
     const int stage = hub ? hub->GetLastPlayStage() : 0;
     const int substage = hub ? hub->GetLastPlaySubStage() : 0;
-    if (hub && !hub->GetUnLockPanel(stage, ToInt(type))) {
+    if (hub && m_IsUnlockPanels && !hub->GetUnLockPanel(stage, ToInt(type))) {
         hub->SetUnLockPanel(stage, ToInt(type), true);
         // Written now and made durable with the snapshot save that follows the panel (the move's
         // save), so that a move commits once; see SaveHeldUnlock.
@@ -297,7 +298,7 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
         }
     }
 
-    const ePANEL_LEVEL clear = hub ? m_FieldClearData.GetClearPanel(stage, substage) : ePANEL_LEVEL::NONE;
+    const ePANEL_LEVEL clear = hub ? StageClearPanel() : ePANEL_LEVEL::NONE;
     if (type == clear && clear != ePANEL_LEVEL::NONE) {
         if (m_ClearCallBack && !m_IsClearCallBackDone) {
             m_IsClearCallBackDone = true;

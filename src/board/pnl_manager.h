@@ -145,6 +145,10 @@ public:
     eBACK_SKILL m_WhiteType = eBACK_SKILL::None;
     // The tray's own materials, kept while it flashes white (each renderer has its own copy).
     std::vector<rt::Material> m_BaseMaterial;
+    // New levels made on this board unlock gallery panels (not on the daily and tutorial board).
+    bool m_IsUnlockPanels = true;
+    // Invoked right after the model has computed a move that changed the board.
+    std::function<void(const BoardModel::MoveResult&)> m_MoveResultCallBack;
     scr_02_00_FieldClearData m_FieldClearData;
     std::unique_ptr<scr_02_00_FieldSetteingPnlData> m_SetteingPnlData;
 
@@ -182,7 +186,10 @@ public:
     void AddScore(int points) { m_Model.AddScore(points); }
     int GetScore() const { return m_Model.m_Score; }
     // The rules of this board for the last play: its clear level and the odds of the added panel.
-    BoardRules Rules() const;
+    // The daily and tutorial board has rules of its own.
+    virtual BoardRules Rules() const;
+    // The level that clears this board (the last play's; NONE without the hub).
+    virtual ePANEL_LEVEL StageClearPanel() const;
 
     // ---- clear zoom and result count ----
     // The swipe that reached the clear level: every panel's travel is stretched and eased, every
@@ -259,7 +266,8 @@ public:
     rt::Animator* GetNowCatAnim() const;
 
     // ---- snapshot ----
-    void SavePnlData(bool isBack);
+    // Writes the board snapshot through the hub; the daily and tutorial board keeps its own.
+    virtual void SavePnlData(bool isBack);
 
     // ---- shared phase and see-through ----
     float GetAnimTime() override;
@@ -286,7 +294,6 @@ private:
     // Places every panel of a start layout and raises m_MaxObjType to its highest level.
     void PlaceLayout(const Layout& layout);
     int IndexOf(const scr_02_00_PnlControl* cell) const;
-    ePANEL_LEVEL StageClearPanel() const;
     int CellCount() const;
 
     // The clear callback fires once per play, even when one move makes two panels of the clear level.

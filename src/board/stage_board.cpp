@@ -99,7 +99,8 @@ void BuildResultDisplays(rt::World& world, rt::Object* parent, scr_02_00_PnlMana
 
 }  // namespace
 
-scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
+scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent,
+                                      const std::function<scr_02_00_PnlManager*(rt::Object&)>& makeManager) {
     using stage_board::CellLocalPosition;
     rt::Object* root = world.create("Board", parent);
     root->set_local_rotation(stage_board::kBoardRotation);
@@ -150,7 +151,7 @@ scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent) {
 
     stage_board::RegisterPanelTemplates(world);
 
-    auto* mng = root->add<scr_02_00_PnlManager>();
+    scr_02_00_PnlManager* mng = makeManager ? makeManager(*root) : root->add<scr_02_00_PnlManager>();
     for (scr_02_00_PnlControl* cell : cells)
         mng->m_PnlCtrls.emplace_back(cell);
     mng->m_ListFieldPut.assign(1, std::string());

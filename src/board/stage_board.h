@@ -9,6 +9,7 @@
 // lower-right: a swipe toward a diagonal moves the panels toward the wall it faces.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/object.h"
@@ -31,5 +32,7 @@ rt::Vec3 CellLocalPosition(int index);
 }  // namespace stage_board
 
 // Builds the board under parent (a scene root when null) and returns its manager, which sits on
-// the board's root object "Board".
-scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent);
+// the board's root object "Board". A board of another kind brings its manager: makeManager adds it
+// to the root object given.
+scr_02_00_PnlManager* BuildStageBoard(rt::World& world, rt::Object* parent,
+                                      const std::function<scr_02_00_PnlManager*(rt::Object&)>& makeManager = {});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_process.h"
+#include "app/first_play.h"
 #include "app/live_game.h"
 
 namespace {
@@ -90,6 +91,8 @@ TEST_F(BootE2E, FromAnEmptySaveToHome) {
         for (int i = 0; i < 20 && game.send("state")["scene"] != "scn_00_10_CompanyLogo"; ++i)
             game.send("frames 3");
         EXPECT_EQ(game.send("state")["scene"], "scn_00_10_CompanyLogo");
+        // A new player plays the tutorial first.
+        test_support::PlayFirstTutorial(game);
         const Json home = WaitForHome(game);
         EXPECT_EQ(home["scene"], "scn_01_00_home");
         const Json ads = game.send("ads status");
@@ -115,6 +118,7 @@ TEST_F(BootE2E, TheServicesOwnFormAsksWhereConsentIsRequired) {
     const Json form = WaitForWindow(game, "ConsentForm");
     EXPECT_EQ(form["title"], "Quillory は個人データの利用について同意を求めています");
     Tap(game, Button(form, "同意しない"));
+    test_support::PlayFirstTutorial(game);
     WaitForHome(game);
     EXPECT_EQ(game.send("ads status")["m_IsGdprAgree"], false);
     EXPECT_EQ(game.send("consent")["remembered"], false);
@@ -131,6 +135,7 @@ TEST_F(BootE2E, AKillDuringTheBootAsksOnlyWhatIsLeft) {
     test_support::LiveGame again(save, {"--lang", "en"}, dir / "err2.txt");
     const Json country = WaitForWindow(again, "GDPRAge");
     Tap(again, Button(country, "OK"));
+    test_support::PlayFirstTutorial(again);
     WaitForHome(again);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_process.h"
+#include "app/first_play.h"
 #include "app/live_game.h"
 
 namespace {
@@ -68,6 +69,7 @@ TEST_F(HomeE2E, BootToHomeThenAStageAndBackAcrossAKilledBonusWindow) {
         ASSERT_TRUE(game.running());
         Tap(game, Button(WaitForWindow(game, "KIYAKU"), "I agree"));
         Tap(game, Button(WaitForWindow(game, "GDPRAge"), "OK"));
+        test_support::PlayFirstTutorial(game);
         const Json home = WaitFor(game, "scn_01_00_home");
         EXPECT_EQ(home["home"]["home_state"], "Default");
         Tap(game, Button(WaitForWindow(game, "MsgNotice"), "OK"));

@@ -1,0 +1,152 @@
+// A daily quest through the real game binary on a save written before the game starts (the boot
+// answered, the tutorial done, 1-4 cleared, today's quest drawn): the daily prompt on home, the
+// daily scene played by the driver's swipes to the clear, the reward, and home's arrival after it
+// with the coins in the save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_process.h"
+#include "app/live_game.h"
+#include "platform/sqlite_prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class DailyE2E : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = test_support::fresh_dir("daily_e2e");
+        save = dir / "save.db";
+        rt::PrefsOpenReport report;
+        auto store = rt::SqlitePrefs::open(save.string(), report);
+        ASSERT_TRUE(store) << report.message;
+        for (const auto& [key, value] :
+             std::vector<std::pair<const char*, int>>{{"Terms", 1},
+                                                      {"GDPRAccept", 1},
+                                                      {"Country", 1},
+                                                      {"ADS_GDPR", 3},
+                                                      {"IsTutoClear", 1},
+                                                      {"Stage0_SubStage0_StageOpen", 1},
+                                                      {"Stage0_SubStage3_CrearCount", 1},
+                                                      // Merge twice in a row and reach RANK5; 500 coins.
+                                                      {"HowQuestType", 2},
+                                                      {"DailyQuestClearObjType", 0},
+                                                      {"DailyQuestItemType", 0},
+                                                      {"HowManyGet", 500},
+                                                      {"DailyStage", 1}}) {
+            store->set_int(key, value);
+        }
+        // Today's login was already counted, so home keeps the quest.
+        store->set_string("LoginDate", "2026/01/10 11:00:00");
+        ASSERT_TRUE(store->save());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static Json WaitForWindow(test_support::LiveGame& game, const std::string& kind) {
+        for (int i = 0; i < 80; ++i) {
+            const Json w = game.send("windows");
+            if (!w["windows"].empty() && w["windows"][0]["kind"] == kind) return w["windows"][0];
+            game.send("frames 5");
+        }
+        ADD_FAILURE() << "no " << kind << " window";
+        return Json::object();
+    }
+    static void Tap(test_support::LiveGame& game, const Json& window, const std::string& label) {
+        for (const Json& b : window.value("buttons", Json::array())) {
+            if (b["label"] == label) {
+                EXPECT_EQ(game.send("tap " + b["path"].get<std::string>())["ok"], true);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << label << " in " << window.dump();
+    }
+    static Json WaitFor(test_support::LiveGame& game, const std::string& scene, const std::string& state) {
+        for (int i = 0; i < 120; ++i) {
+            const Json s = game.send("state");
+            if (s["scene"] == scene && s["fade"] == false && s["state"] == state) return s;
+            game.send("frames 5");
+        }
+        ADD_FAILURE() << "never " << scene << " " << state;
+        return Json::object();
+    }
+
+    fs::path dir;
+    fs::path save;
+};
+
+TEST_F(DailyE2E, FromTheHomePromptThroughTheQuestToTheReward) {
+    test_support::LiveGame game(save, {"--lang", "en", "--seed", "5"}, dir / "err.txt");
+    ASSERT_TRUE(game.running());
+    game.send("clock 2026-01-10T12:00:00");
+    Tap(game, WaitForWindow(game, "MsgNotice"), "OK");
+    const Json prompt = WaitForWindow(game, "Daily");
+    EXPECT_EQ(prompt["title"], "Daily Quest");
+    Tap(game, prompt, "Play");
+
+    Json s = WaitFor(game, "scn_02_12_stage2", "MOVE");
+    EXPECT_EQ(s["daily"]["questType"], 2);
+    EXPECT_EQ(s["daily"]["goalText"], "Try to merge 2 times in a row.");
+    EXPECT_EQ(s["daily"]["counterText"], "remaining 2");
+    EXPECT_EQ(s["goal"], 5);
+    int panels = 0;
+    for (int level : s["cells"])
+        panels += level > 0;
+    EXPECT_EQ(panels, 2) << "a RANK1 and a RANK2";
+
+    // Down-right and up-right in turn, the other two when neither moves the board, until the play
+    // ends; a miss is replayed.
+    std::string end;
+    for (int move = 0; move < 300 && end.empty(); ++move) {
+        const Json before = game.send("state");
+        const std::string state = before["state"];
+        if (state == "QUEST_FAILED_WAIT" || state == "END_FAILED_WAIT") {
+            Tap(game, WaitForWindow(game, "MsgCom"), "Yes");
+            WaitFor(game, "scn_02_12_stage2", "MOVE");
+            continue;
+        }
+        if (state != "MOVE") {
+            if (state == "CLEAR_ZOOMWAIT" || state == "CLEAR_WAIT") end = state;
+            game.send("frames 10");
+            continue;
+        }
+        for (const char* deg : {move % 2 ? "45" : "315", "135", "225"}) {
+            game.send(std::string("swipe ") + deg);
+            game.send("frames 12");
+            const Json after = game.send("state");
+            if (after["cells"] != before["cells"] || after["state"] != "MOVE") break;
+        }
+        const Json now = game.send("state");
+        EXPECT_LE(now["daily"]["counter"].get<int>(), 2);
+    }
+    ASSERT_FALSE(end.empty()) << "the quest never ended";
+    EXPECT_EQ(game.send("state")["daily"]["goalMet"], true);
+
+    const Json reward = WaitForWindow(game, "ItemEtc_Ads");
+    EXPECT_EQ(reward["title"], "Clear Reward");
+    s = game.send("state");
+    EXPECT_EQ(s["state"], "GETPUP_ENDWAIT");
+    EXPECT_EQ(s["coins"], 500) << "granted while its window is open";
+    Tap(game, reward, "OK");
+    for (int i = 0; i < 60 && game.send("state")["scene"] != "scn_01_00_home"; ++i)
+        game.send("frames 5");
+    s = game.send("state");
+    EXPECT_EQ(s["scene"], "scn_01_00_home");
+    EXPECT_EQ(s["home"]["home_state"], "DailyItemGet");
+    EXPECT_EQ(s["home"]["coins"], 500);
+    game.send("quit");
+    EXPECT_EQ(game.finish(), 0);
+
+    rt::PrefsOpenReport report;
+    auto store = rt::SqlitePrefs::open(save.string(), report);
+    ASSERT_TRUE(store) << report.message;
+    EXPECT_EQ(store->get_int("CoinPoint", 0), 500);
+    EXPECT_EQ(store->get_int("IsDailyClear", 0), 1);
+    EXPECT_EQ(store->get_int("IsDailyPlay", 0), 1);
+}
+
+}  // namespace

@@ -52,12 +52,15 @@ VideoControl* VideoControl::Play(const std::string& videoClip, std::optional<rt:
     if (displaySize) {
         player->target = rt::VideoTarget::Rect;
         player->target_rect = {displaySize->w, displaySize->h};
+        // A movie set into a screen's layout leaves the screen showing around its frame.
+        player->letterbox = rt::Color::clear();
         if (rt::Object* picture = m_RawImage.get()) {
             const rt::Vec2 c = displaySize->center();
             picture->set_local_position({c.x, c.y, picture->local_position().z});
         }
     } else {
         player->target = rt::VideoTarget::FullScreen;
+        player->letterbox = rt::Color{0, 0, 0, 1};
     }
     SetShown(false);
     player->prepare();

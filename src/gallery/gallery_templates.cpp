@@ -162,15 +162,17 @@ rt::Object* BuildMovieBg(rt::World& world, rt::Object* parent) {
     auto* bg = root->add<scr_10_04_GalleryMovBgCtrl>();
     rt::Object* back = root->create_child("Back");
     back->add<rt::Canvas>()->sorting_order = CTheaterTabCtrl::kMovieSortingOrder - 1;
+    // The whole screen: the movie's area below stretches over it.
+    back->add<rt::UiRect>()->set_stretch();
     back->add<rt::TouchBlocker>(rt::Color(0, 0, 0, 1));
     rt::Object* area = back->create_child("MovieArea");
     area->add<rt::UiRect>()->set_stretch();
     rt::Object* front = root->create_child("Front");
     front->add<rt::Canvas>()->sorting_order = CTheaterTabCtrl::kMovieSortingOrder + 1;
     front->add<rt::UiRect>()->set_stretch();
-    // Bottom right of the picture.
+    // Bottom right of the picture, above the banner's strip.
     bg->BtnSkip = MakeButton(front, "BtnSkip", MenuText::Get(MenuText::ID::MOVIE_SKIP), BtnRole::Cancel, false,
-                             {414.0f - 190.0f, -896.0f + 120.0f});
+                             {414.0f - 190.0f, -896.0f + 275.0f + 70.0f});
     return root;
 }
 

@@ -118,7 +118,7 @@ scr_10_03_ShopButtonCtrl* SkillBoxCard(rt::Object* page, rt::Vec2 pos) {
     auto* btn = card->add<scr_10_03_ShopButtonCtrl>();
     btn->ItemType = static_cast<int>(ITEM_TYPE::FREE_ITEM);
     Card(card, "Plate", {640, 290}, {0, 0}, rt::Color::rgb(0xffe6a8));
-    btn->ItemNameText = MakeText(card, "Name", "", 42.0f, {320, 60}, {-150, 70}, true, false);
+    btn->ItemNameText = MakeText(card, "Name", "", 42.0f, {280, 60}, {-140, 70}, true, false);
     FitWidth(btn->ItemNameText.get());
     for (int s = 1; s <= 4; ++s)
         SkillIcon(card, s, {-150 + (static_cast<float>(s) - 2.5f) * 74.0f, -30}, 70.0f);
@@ -151,14 +151,14 @@ scr_10_03_ShopButtonCtrl* SkillCard(rt::Object* page, ITEM_TYPE type, rt::Vec2 p
     auto* btn = card->add<scr_10_03_ShopButtonCtrl>();
     btn->ItemType = static_cast<int>(type);
     Card(card, "Plate", {306, 400}, {0, 0}, rt::Color::rgb(0xfff6ec));
-    SkillIcon(card, skill, {0, 110}, 126.0f);
-    btn->ItemNameText = MakeText(card, "Name", "", 36.0f, {270, 52}, {0, 22}, true, false);
+    SkillIcon(card, skill, {0, 118}, 126.0f);
+    btn->ItemNameText = MakeText(card, "Name", "", 36.0f, {270, 52}, {0, 28}, true, false);
     FitWidth(btn->ItemNameText.get());
-    StockLine(card, skill, {0, -28}, 30.0f);
-    rt::Object* price = MakeRow(card, "Price", {0, -82}, false, 8.0f);
+    StockLine(card, skill, {0, -22}, 30.0f);
+    rt::Object* price = MakeRow(card, "Price", {0, -70}, false, 8.0f);
     MakeImage(price, "Coin", "ui/coin", {44, 44}, {0, 0});
     btn->TextCoinPrice = MakeText(price, "Price", "", 36.0f, {120, 50}, {0, 0}, true, false);
-    rt::Button* buy = SizedButton(card, "BtnBuy", T(ID::SHOP_02), BtnRole::Ok, {240, 96}, {0, -142});
+    rt::Button* buy = SizedButton(card, "BtnBuy", T(ID::SHOP_02), BtnRole::Ok, {240, 90}, {0, -146});
     btn->BtnBuy = buy;
     btn->BtnBuyTextCtrl = ButtonLabel(buy);
     btn->ObjBuyEff = Card(card, "BuyEff", {306, 400}, {0, 0}, rt::Color(0.25f, 0.16f, 0.14f, 0.42f));

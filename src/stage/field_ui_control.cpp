@@ -9,6 +9,7 @@
 #include "runtime/world.h"
 #include "stage/field_base_control.h"
 #include "windows/menu_control.h"
+#include "windows/window_kit.h"
 
 namespace {
 
@@ -203,7 +204,8 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
     rt::Object* goal = Child(root, "Goal", {96, 672});
     AddImage(goal, "Plate", "home/banner_plate", {0, 0}, {400, 94});
     ui->m_StageText = AddText(goal, "Stage", {-110, 4}, {140, 56}, 40, kInk, rt::HAlign::Center, true);
-    ui->m_GoalText = AddText(goal, "Caption", {20, 4}, {120, 44}, 28, kInk, rt::HAlign::Right);
+    ui->m_GoalText = AddText(goal, "Caption", {12, 4}, {130, 44}, 28, kInk, rt::HAlign::Right);
+    window_kit::FitWidth(ui->m_GoalText.get());
     ui->m_GoalPanel = AddImage(goal, "Panel", "board/pnl_face_05", {116, 4}, {78, 78});
 
     // Left: the tower and the gauge with its markers.
@@ -235,7 +237,8 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
     constexpr eSKILL_TYPE kTypes[] = {eSKILL_TYPE::Back, eSKILL_TYPE::Change, eSKILL_TYPE::Clean, eSKILL_TYPE::LvUp};
     for (int i = 0; i < 4; ++i) {
         const eSKILL_TYPE type = kTypes[i];
-        rt::Object* slot = Child(root, "Skill_" + std::string(SkillArt(type)).substr(9), {-261.0f + 174.0f * i, kSkillRowY});
+        rt::Object* slot =
+            Child(root, "Skill_" + std::string(SkillArt(type)).substr(9), {-261.0f + 174.0f * i, kSkillRowY});
         auto* item = slot->add<scr_02_00_FieldItemControl>();
         item->m_SkillType = type;
         rt::Button* btn = AddButton(slot, "Button", "stage/skill_frame", {0, 0}, {150, 150});
@@ -257,7 +260,10 @@ scr_02_00_FieldUIControl* scr_02_00_FieldUIControl::Build(rt::World& world, rt::
     }
     // The menu bar, where home has it: above the banner's strip.
     ui->m_MenuControl = AddMenuBar(root)->object();
-    ui->m_TouchText = AddText(root, "TouchPrompt", {0, -448}, {760, 60}, 36, kInk, rt::HAlign::Center, true);
+    // The prompt after a clear: in the clear space between the board's top corner and the goal,
+    // beside the gauge and under the kitten (the skill buttons and the menu bar fill the bottom).
+    ui->m_TouchText = AddText(root, "TouchPrompt", {0, 362}, {400, 56}, 34, kInk, rt::HAlign::Center, true);
+    window_kit::FitWidth(ui->m_TouchText.get());
     ui->m_TouchText->object()->set_active(false);
 
     // Beside the board, in the world: the kitten and the two walking cats.

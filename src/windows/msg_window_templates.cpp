@@ -129,9 +129,16 @@ rt::Object* BuildItemEtc(rt::World& world, rt::Object* parent, const std::string
         MakeImage(w->m_OkBtn->object(), "Play", "ui/play", {46, 46}, {-112, 6});
         rt::Object* label = w->m_OkBtn->object()->find("Label");
         label->set_local_position({24, 6, 0});
-        label->get<rt::UiRect>()->size.x = 200.0f;
-        // The doubling offer is a long line in most languages; it may shrink further to stay inside.
-        if (auto* fit = label->get<UiTextFit>()) fit->min_scale = 0.4f;
+        label->get<rt::UiRect>()->size = {212.0f, 100.0f};
+        // The doubling offer is a long line in most languages: it takes two lines rather than
+        // shrinking out of reach of the eye, and shrinks only past that.
+        auto* text = label->get<rt::UiText>();
+        text->wrap = true;
+        text->font_px = 28.0f;
+        if (auto* fit = label->get<UiTextFit>()) {
+            fit->base_px = 28.0f;
+            fit->min_scale = 0.6f;
+        }
     }
     return f.root;
 }

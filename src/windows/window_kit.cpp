@@ -164,6 +164,24 @@ void UiTitlePlate::collect_draw(rt::DrawCollector& out) const {
     if (shows()) rt::UiImage::collect_draw(out);
 }
 
+namespace {
+
+// The banner's strip covers the bottom of the screen (about 265 reference pixels on a phone
+// screen); a centred panel that would reach into it is lifted, and one too tall for the room
+// left is drawn a little smaller, its title plate still on the screen.
+void FitAboveBannerStrip(rt::Object& panel, float height, bool withTitle) {
+    constexpr float kRoomTop = 896.0f - 20.0f;
+    constexpr float kRoomBottom = -896.0f + 275.0f;
+    const float above = height * 0.5f + (withTitle ? 42.0f : 0.0f);
+    const float below = height * 0.5f + 12.0f;  // the shadow hangs a little lower
+    if (-below >= kRoomBottom) return;
+    const float scale = std::min(1.0f, (kRoomTop - kRoomBottom) / (above + below));
+    panel.set_local_position({0, kRoomBottom + below * scale, 0});
+    panel.set_local_scale({scale, scale, 1});
+}
+
+}  // namespace
+
 Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, float height, bool withTitle,
                 bool withClose, float y) {
     Frame f;
@@ -174,6 +192,7 @@ Frame MakeFrame(rt::Object* parent, rt::World& world, const std::string& name, f
     f.panel = f.root->create_child("Panel");
     f.panel->set_local_position({0, y, 0});
     f.panel->add<rt::UiRect>(rt::Vec2{kPanelWidth, height});
+    if (y == 0.0f) FitAboveBannerStrip(*f.panel, height, withTitle);
 
     // A soft shadow: the frame's own art, darkened and set a little lower.
     rt::Object* shadow = MakePanelArt(f.panel, "Shadow", height, {0, -12});

@@ -81,6 +81,15 @@ TEST_F(TheaterTest, AMoviePlaysWithItsOwnMusicAndIsSkipped) {
     EXPECT_EQ(audio.count("bgm_op"), 1);
     EXPECT_LT(sound->m_BgmPlayerList[0].GetCulVolume(), 0.01f) << "the home music is muted";
     EXPECT_TRUE(shown(g, "BtnSkip"));
+    // The movie has the whole screen, and the skip button is clear of the banner's strip.
+    const rt::VideoPlayer* player = VideoControl::Instance()->m_VideoPlayer.get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->target, rt::VideoTarget::Rect);
+    EXPECT_NEAR(player->target_rect.x, 828.0f, 1.0f);
+    EXPECT_NEAR(player->target_rect.y, 1792.0f, 1.0f);
+    const rt::IntSize screen = w.screen_size();
+    const float skipY = rt::ui_to_screen(*theater().SkipButton()->object(), screen).apply({0, 0}).y;
+    EXPECT_GT(skipY, static_cast<float>(screen.h) * 160.0f / 1080.0f + 40.0f);
 
     // The back key skips a playing movie.
     std::vector<rt::Button*> back;

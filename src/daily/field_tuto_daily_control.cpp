@@ -18,6 +18,7 @@
 #include "shell/system_base_control.h"
 #include "sound/sound_manager.h"
 #include "stage/field_result_control.h"
+#include "windows/back_key.h"
 #include "windows/msg_window_base_control.h"
 #include "windows/msg_window_items.h"
 #include "windows/prf_col_panel_control.h"
@@ -397,6 +398,9 @@ void scr_02_11_FieldTutoDailyControl::SkillCallBack(eSKILL_TYPE skillType) {
             }
         },
         prm, T(ID::DAILYQUE_10), T(ID::DAILYQUE_14), board->IsClickSkill(skillType));
+    // It has no close button: the back key answers No.
+    if (auto* w = dynamic_cast<scr_10_00_MsgWindowItemEtc*>(TopMsgWindow(*world())); w && w->m_Kind == "ItemEtc")
+        w->m_IsBackKeyCancel = true;
 }
 
 void scr_02_11_FieldTutoDailyControl::CallSkillEvent() {

@@ -251,6 +251,11 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
             int dcat = -1;
             if (const scr_02_11_PnlTutoDailyManager* db = daily->m_PnlTutoDailyMng.get()) {
                 d["counter"] = db->GetClearCountDown();
+                // The skill in use and the cells picked for it, as on a normal stage.
+                static constexpr const char* kDailySkillNames[] = {"None", "Back", "Change", "Clean", "LvUp"};
+                const bool inSkill = daily->m_State == scr_02_11_FieldTutoDailyControl::eSTATE_LIST::SKILL;
+                reply["skill"] = kDailySkillNames[inSkill ? std::clamp(ToInt(daily->m_SkillType), 0, 4) : 0];
+                reply["selected"] = Json(db->SelectedCells());
                 reply["goal"] = ToInt(db->StageClearPanel());
                 for (std::size_t i = 0; i < db->m_PnlCtrls.size(); ++i) {
                     const scr_02_00_PnlControl* cell = db->m_PnlCtrls[i].get();

@@ -4,6 +4,7 @@
 
 #include "data/game_data_control.h"
 #include "windows/msg_window_base_control.h"
+#include "windows/msg_window_items.h"
 
 namespace {
 
@@ -228,6 +229,59 @@ void scr_02_12_FieldDailyUIControl::CallMargeEff() {
 }
 void scr_02_12_FieldDailyUIControl::SetGaugeShown(bool shown) {
     if (auto* b = m_Base.get()) b->SetGaugeShown(shown);
+}
+
+// ---- a skill in use -------------------------------------------------------------------------------
+
+void scr_02_12_FieldDailyUIControl::Call_SkillMsg(eSKILL_TYPE skillType) {
+    m_SkillType = skillType;
+    SetIsEnableBtns(false);
+    if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) hub->SetIsEnableMenu(false);
+    if (skillType != eSKILL_TYPE::Change && skillType != eSKILL_TYPE::LvUp) {
+        MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE::Ok);
+        return;
+    }
+    if (scr_02_00_FieldUIControl* base = m_Base.get()) base->ShowBlackBourd(true);
+    SetChallengeUI(false);
+    rt::Handle<scr_02_12_FieldDailyUIControl> self(this);
+    scr_10_00_MsgWindowFieldItem* w = Window::ShowMsgWindow_UseItem(
+        *world(),
+        [self](Window*, eCALLBACK_TYPE type) {
+            if (auto* ui = self.get()) ui->MsgWindow_SkillPopUpEndEvent(type);
+        },
+        ToInt(skillType), false);
+    if (!w) {
+        // Without its window the selection could never end: the use is given up.
+        MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE::Cancel);
+        return;
+    }
+    // Nothing is picked yet.
+    w->m_IsNotEnableOk = true;
+    w->m_OkBtnText = T(ID::OK);
+    w->m_CancelBtnText = T(ID::CANCEL);
+    m_FieldItemMsg = w;
+}
+
+void scr_02_12_FieldDailyUIControl::MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE cbType) {
+    const eSKILL_TYPE type = m_SkillType;
+    m_SkillType = eSKILL_TYPE::None;
+    if (cbType == eCALLBACK_TYPE::Ok) UseSkillItem();
+    m_FieldItemMsg.reset();
+    if (scr_02_00_FieldUIControl* base = m_Base.get()) base->ShowBlackBourd(false);
+    if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) hub->SetIsEnableMenu(true);
+    if (m_SkillEndCallback) {
+        auto callback = m_SkillEndCallback;
+        callback(cbType, type);
+    }
+}
+
+void scr_02_12_FieldDailyUIControl::SetInteractableOKBtn(bool isInteractable) {
+    scr_10_00_MsgWindowFieldItem* w = m_FieldItemMsg.get();
+    if (!w) return;
+    w->m_IsEnableOKBtn = isInteractable;
+    // Before the window has started, its start applies this.
+    w->m_IsNotEnableOk = !isInteractable;
+    w->SetInteractableOkBtn(isInteractable);
 }
 
 // ---- the menu -------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "stage/field_ui_control.h"
 
 class scr_10_00_MsgWindowBaseControl;
+class scr_10_00_MsgWindowFieldItem;
 
 class scr_02_12_FieldDailyUIControl : public scr_02_00_FieldUIBaseControl {
 public:
@@ -46,6 +47,8 @@ public:
     int m_CTMax = 4;
     int m_CTNum = 0;  // the quest skill's cooldown in moves
     int m_Counter = 0;
+    eSKILL_TYPE m_SkillType = eSKILL_TYPE::None;  // the skill of the open selection
+    rt::Handle<scr_10_00_MsgWindowFieldItem> m_FieldItemMsg;
 
     // Builds the display of a daily or tutorial scene on its own canvas; `goalPlate` is the art of
     // the goal panel of the scene's theme.
@@ -83,6 +86,17 @@ public:
     void SetClearObj(ePANEL_LEVEL panel);
     void CallMargeEff();
     void SetGaugeShown(bool shown);
+
+    // ---- a skill in use ----
+    // The confirmed skill: the buttons and the menu bar go off; Change and LvUp dim the screen
+    // around the board, hide the goal panel and open the selection window; Clean goes on at once
+    // as if that window had answered Ok.
+    void Call_SkillMsg(eSKILL_TYPE skillType);
+    // The selection's answer: Ok takes one of the quest's items. Every answer goes on to the
+    // controller, and the menu bar and the undimmed screen are back.
+    void MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE cbType);
+    // The selection window's OK button: pressable once the selection is complete.
+    void SetInteractableOKBtn(bool isInteractable);
 
     // ---- the menu ----
     void OpenMenu();

@@ -18,6 +18,7 @@
 #include "shell/system_base_control.h"
 #include "sound/sound_manager.h"
 #include "stage/field_result_control.h"
+#include "windows/back_key.h"
 #include "windows/msg_window_base_control.h"
 #include "windows/msg_window_items.h"
 #include "windows/prf_col_panel_control.h"
@@ -174,6 +175,10 @@ void scr_02_11_FieldTutoDailyControl::InitField(bool isTuto) {
         };
         board->m_NewMaxObjCallBack = [self](ePANEL_LEVEL panel, bool isNotFirst) {
             if (auto* c = self.get()) c->NewMaxObj(panel, isNotFirst);
+        };
+        board->m_SkillObjSettingCallBack = [self](bool isEnable) {
+            auto* c = self.get();
+            if (scr_02_12_FieldDailyUIControl* ui = c ? c->UI() : nullptr) ui->SetInteractableOKBtn(isEnable);
         };
         board->m_StageType = m_StageType;
     }
@@ -383,13 +388,31 @@ void scr_02_11_FieldTutoDailyControl::SkillCallBack(eSKILL_TYPE skillType) {
         [self, skillType](Window*, eCALLBACK_TYPE type) {
             auto* c = self.get();
             if (!c) return;
+            if (c->m_State != S::SKILL || c->m_SkillType != skillType) return;
             if (type == eCALLBACK_TYPE::Ok) {
-                c->SkillEndCallBack(eCALLBACK_TYPE::Ok, skillType);
+                c->CallSkillEvent();
             } else {
+                // No, the close button, the back key: back to play, nothing spent.
+                c->m_SkillType = eSKILL_TYPE::None;
                 c->m_State = S::MOVE;
             }
         },
         prm, T(ID::DAILYQUE_10), T(ID::DAILYQUE_14), board->IsClickSkill(skillType));
+    // It has no close button: the back key answers No.
+    if (auto* w = dynamic_cast<scr_10_00_MsgWindowItemEtc*>(TopMsgWindow(*world())); w && w->m_Kind == "ItemEtc")
+        w->m_IsBackKeyCancel = true;
+}
+
+void scr_02_11_FieldTutoDailyControl::CallSkillEvent() {
+    const eSKILL_TYPE type = m_SkillType;
+    // The board knows the skill before the display goes on: Clean runs through to its board work
+    // at once, Change and LvUp wait for the picks in the selection window.
+    if (scr_02_11_PnlTutoDailyManager* board = Board()) board->SkillCallEvent(type);
+    if (scr_02_12_FieldDailyUIControl* ui = UI()) {
+        ui->Call_SkillMsg(type);
+    } else {
+        SkillEndCallBack(eCALLBACK_TYPE::Ok, type);
+    }
 }
 
 void scr_02_11_FieldTutoDailyControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType) {
@@ -399,20 +422,34 @@ void scr_02_11_FieldTutoDailyControl::SkillEndCallBack(eCALLBACK_TYPE type, eSKI
         if (type == eCALLBACK_TYPE::Back || type == eCALLBACK_TYPE::Cancel) m_State = S::MOVE;
         return;
     }
-    if (type == eCALLBACK_TYPE::Ok) {
-        scr_02_11_PnlTutoDailyManager* board = Board();
-        // Clean changes the board here; the panel selection of Change and LvUp comes with the
-        // skills' own board work, and until then their use changes no panel.
-        if (board) board->SkillBoardWork(skillType);
-        if (ui) {
-            ui->UseSkillItem();
-            ui->SetCTSkill(kCTDif);
-        }
+    const bool isOk = type == eCALLBACK_TYPE::Ok;
+    scr_02_11_PnlTutoDailyManager* board = Board();
+    if (isOk) {
+        // The item is spent (by the display), the cooldown restarts and a SkillUse quest counts
+        // the use, once, before the board work begins.
+        if (ui) ui->SetCTSkill(kCTDif);
         if (board) board->m_Goal.OnSkillUsed();
-        SetKitPos();
     }
     if (ui) ui->SetChallengeUI(true);
-    m_State = S::MOVE;
+    if (!board) {
+        SkillAnimEnd();
+        return;
+    }
+    rt::Handle<scr_02_11_FieldTutoDailyControl> self(this);
+    board->m_SkillAnimEndCallBack = [self] {
+        if (auto* c = self.get()) c->SkillAnimEnd();
+    };
+    // Ok starts the board work (its end comes back to SkillAnimEnd); anything else ends the use.
+    board->SkillMsgCloseEvent(isOk, skillType);
+}
+
+void scr_02_11_FieldTutoDailyControl::SkillAnimEnd() {
+    const bool inSkill = m_State == S::SKILL || (m_State == S::OPTION && m_OptionReturnState == S::SKILL);
+    if (!inSkill) return;
+    m_SkillType = eSKILL_TYPE::None;
+    SetStateFromCallback(S::MOVE);
+    if (scr_02_11_PnlTutoDailyManager* board = Board()) board->SkillAnimEnd();
+    SetKitPos();
 }
 
 void scr_02_11_FieldTutoDailyControl::MsgEndCallBack(eMSG_TYPE type) {

@@ -209,7 +209,11 @@ public:
     void DailyCountEvent(int num);
     void NewMaxObj(ePANEL_LEVEL panel, bool isNotFirst);
     void SkillCallBack(eSKILL_TYPE skillType);
+    // The use was confirmed: the board prepares it and the display opens its selection.
+    void CallSkillEvent();
     void SkillEndCallBack(eCALLBACK_TYPE type, eSKILL_TYPE skillType);
+    // The board work has ended (or the use was cancelled): back to play.
+    void SkillAnimEnd();
     void MsgEndCallBack(eMSG_TYPE type);
 
     // ---- the ends ----

@@ -150,21 +150,6 @@ bool scr_02_11_PnlTutoDailyManager::IsClickSkill(eSKILL_TYPE skillType) const {
     }
 }
 
-bool scr_02_11_PnlTutoDailyManager::SkillBoardWork(eSKILL_TYPE skillType) {
-    if (!IsClickSkill(skillType)) return false;
-    if (skillType == eSKILL_TYPE::Clean) {
-        for (int i = 0; i < static_cast<int>(m_PnlCtrls.size()); ++i) {
-            const ePANEL_LEVEL level = m_Model.Level(i);
-            if (level != ePANEL_LEVEL::RANK1 && level != ePANEL_LEVEL::RANK2) continue;
-            if (scr_02_00_PnlControl* cell = m_PnlCtrls[static_cast<std::size_t>(i)].get()) cell->Delete();
-            m_Model.Remove(i);
-        }
-        SavePnlData(false);
-        return true;
-    }
-    return false;
-}
-
 float scr_02_11_PnlTutoDailyManager::FadeAlpha(float left, float total) {
     if (!(total > 0.0f)) return 0.0f;
     return std::clamp(left / total, 0.0f, 1.0f);

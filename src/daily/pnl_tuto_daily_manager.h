@@ -67,12 +67,10 @@ public:
     bool MovePositionDaily(eDIR_LIST dir);
     int GetClearCountDown() const { return m_Goal.GetClearCountDown(); }
 
-    // Whether a skill could act on this board now (the player's stock is not asked).
+    // Whether a skill could act on this board now (the player's stock is not asked). The use
+    // itself is the normal board's (selection, board work, effect and sound); its snapshot goes
+    // to the rows above, and no panel it makes counts toward the goal, which follows moves only.
     bool IsClickSkill(eSKILL_TYPE skillType) const;
-
-    // The board work of Clean, the one daily skill that needs no selection, done at once: every
-    // RANK1 and RANK2 panel goes and the snapshot is written. False when the skill cannot act.
-    bool SkillBoardWork(eSKILL_TYPE skillType);
 
     // Fades every panel, the cat, the tray and `sprites` out over `time` seconds.
     void SetFadeSprite(float time, const std::vector<rt::Handle<rt::SpriteRenderer>>& sprites);

@@ -171,6 +171,8 @@ public:
     void MsgWindow_SkillPopUpEndEvent(eCALLBACK_TYPE cbType);
     // The selection window's OK button: usable once the selection is complete.
     void SetEnableOkBtn(bool isEnable);
+    // Dims the screen around the board (the daily display uses it too).
+    void ShowBlackBourd(bool isShown);
     // One boost use of a skill's cooldown is spent: false (and nothing changes) when none is left.
     bool SetCTBoostSkillCountDown(eSKILL_TYPE type);
     // A skill tutorial draws one button above its dimming layer (and puts it back).
@@ -181,7 +183,6 @@ public:
 
 private:
     void ShowScore();
-    void ShowBlackBourd(bool isShown);
     int m_OverrideSiblingIndex = -1;  // where the raised skill button stood
     bool m_IsSkillTutoUse = false;    // the skill in use is a tutorial's
     float m_WalkTime = 0.0f;

@@ -87,8 +87,11 @@ public:
     void Start() override;
     // Only the close button: the second button of an item window is often the plain way to take
     // the item (next to the one that doubles it), an answer rather than a way back.
+    // A confirmation whose cancel button is a plain "No" sets this: the back key presses it too.
+    bool m_IsBackKeyCancel = false;
     void BackKeyButtons(std::vector<rt::Button*>& out) const override {
         scr_10_00_MsgWindowBaseControl::BackKeyButtons(out);
+        if (m_IsBackKeyCancel) out.push_back(m_CancelBtn.get());
     }
 
 private:

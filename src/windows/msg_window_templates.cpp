@@ -91,9 +91,16 @@ rt::Object* BuildFieldMenu(rt::World& world, rt::Object* parent) {
 
 rt::Object* BuildUseItem(rt::World& world, rt::Object* parent) {
     // Shown while the player picks panels on the board: a low strip that leaves the
-    // board free, so it takes no place on the backdrop.
+    // board free, so it takes no place on the backdrop. It fits between the board's lowest
+    // point and the banner's strip, drawn a little smaller, over the skill buttons (which are
+    // off while it is open).
     const float h = 330.0f;
-    Frame f = MakeFrame(parent, world, "PupMsg_UseItem", h, false, false, -660.0f);
+    constexpr float kBoardBottom = -372.0f;
+    constexpr float kStripTop = -896.0f + 275.0f;
+    constexpr float kShadow = 12.0f;
+    const float scale = (kBoardBottom - kStripTop) / (h + kShadow);
+    Frame f = MakeFrame(parent, world, "PupMsg_UseItem", h, false, false, kStripTop + (h * 0.5f + kShadow) * scale);
+    f.panel->set_local_scale({scale, scale, 1});
     auto* w = Attach<scr_10_00_MsgWindowFieldItem>(f);
     w->m_Canvas = nullptr;
     w->m_MsgText = MakeText(f.panel, "Msg", "", 36.0f, {620, 110}, {0, 70});

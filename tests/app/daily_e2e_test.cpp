@@ -47,6 +47,22 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    void SetKeys(const std::vector<std::pair<const char*, int>>& keys) {
+        rt::PrefsOpenReport report;
+        auto store = rt::SqlitePrefs::open(save.string(), report);
+        ASSERT_TRUE(store) << report.message;
+        for (const auto& [key, value] : keys)
+            store->set_int(key, value);
+        ASSERT_TRUE(store->save());
+    }
+    // From home's daily prompt into the quest's scene, waiting for play.
+    static Json EnterQuest(test_support::LiveGame& game) {
+        game.send("clock 2026-01-10T12:00:00");
+        Tap(game, WaitForWindow(game, "MsgNotice"), "OK");
+        Tap(game, WaitForWindow(game, "Daily"), "Play");
+        return WaitFor(game, "scn_02_12_stage2", "MOVE");
+    }
+
     static Json WaitForWindow(test_support::LiveGame& game, const std::string& kind) {
         for (int i = 0; i < 80; ++i) {
             const Json w = game.send("windows");
@@ -147,6 +163,95 @@ TEST_F(DailyE2E, FromTheHomePromptThroughTheQuestToTheReward) {
     EXPECT_EQ(store->get_int("CoinPoint", 0), 500);
     EXPECT_EQ(store->get_int("IsDailyClear", 0), 1);
     EXPECT_EQ(store->get_int("IsDailyPlay", 0), 1);
+}
+
+// A SkillUse quest with two Change items, played as a player would: four moves of cooldown, the
+// back key leaving the confirmation and the selection with nothing spent, then the button, Yes,
+// two cells tapped (a third ignored), OK; the panels swap with the cat and the use counts once.
+TEST_F(DailyE2E, ChangeOnTheDailyBoardSwapsTwoTappedPanels) {
+    SetKeys({{"HowQuestType", 1}, {"UseSkiellType", 0}});
+    test_support::LiveGame game(save, {"--lang", "en", "--seed", "5"}, dir / "err.txt");
+    ASSERT_TRUE(game.running());
+    Json s = EnterQuest(game);
+    ASSERT_EQ(s["daily"]["questType"], 1);
+    EXPECT_EQ(s["daily"]["skillItems"], 2);
+    EXPECT_EQ(s["daily"]["skillCooldown"], 4);
+    for (int move = 0; move < 12 && s["daily"]["skillCooldown"] != 0; ++move) {
+        for (const char* deg : {"45", "135", "225", "315"}) {
+            const Json before = s;
+            game.send(std::string("swipe ") + deg);
+            game.send("frames 12");
+            s = game.send("state");
+            if (s["cells"] != before["cells"]) break;
+        }
+        ASSERT_EQ(s["state"], "MOVE") << s.dump();
+    }
+    ASSERT_EQ(s["daily"]["skillCooldown"], 0) << s.dump();
+    const Json start = s;
+    const std::vector<int> before = start["cells"];
+    const int cat = start["cat"];
+    std::vector<int> others;
+    for (int i = 0; i < 16; ++i) {
+        if (i != cat && before[static_cast<std::size_t>(i)] > 0 &&
+            before[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(cat)])
+            others.push_back(i);
+    }
+    ASSERT_GE(others.size(), 2u) << start.dump();
+    const std::string button = "tap StageCanvas/Skill_change/Button";
+    const std::string yes = "tap PupMsg_ItemEtc/Panel/Buttons/OkBtnGroup/OkBtn";
+
+    for (const char* upTo : {"confirmation", "selection"}) {
+        game.send(button);
+        game.send("frames 3");
+        if (std::string(upTo) == "selection") {
+            game.send(yes);
+            game.send("frames 3");
+            game.send("tap Field/Board/Cell" + std::to_string(cat));
+        }
+        game.send("key escape");
+        game.send("frames 3");
+        const Json now = game.send("state");
+        EXPECT_EQ(now["state"], "MOVE") << upTo;
+        EXPECT_EQ(now["skill"], "None") << upTo;
+        EXPECT_EQ(now["selected"], Json::array()) << upTo;
+        EXPECT_EQ(now["daily"]["skillItems"], 2) << upTo;
+        EXPECT_EQ(now["daily"]["skillCooldown"], 0) << upTo;
+        EXPECT_EQ(now["daily"]["counter"], 2) << upTo;
+        EXPECT_EQ(now["cells"], start["cells"]) << upTo;
+        EXPECT_TRUE(game.send("windows")["windows"].empty()) << upTo;
+    }
+
+    game.send(button);
+    game.send("frames 3");
+    const Json confirm = WaitForWindow(game, "ItemEtc");
+    EXPECT_EQ(confirm["title"], "Exchange");
+    game.send(yes);
+    game.send("frames 3");
+    const Json selection = WaitForWindow(game, "UseItem");
+    EXPECT_EQ(selection["body"], "Choose two panels to replace.");
+    game.send("tap Field/Board/Cell" + std::to_string(cat));
+    game.send("tap Field/Board/Cell" + std::to_string(others[0]));
+    game.send("tap Field/Board/Cell" + std::to_string(others[1]));
+    const Json picked = game.send("state");
+    EXPECT_EQ(picked["selected"], Json::array({cat, others[0]})) << "a third tap is ignored";
+    EXPECT_EQ(picked["skill"], "Change");
+    game.send("tap PupMsg_UseItem/Panel/Buttons/OkBtnGroup/OkBtn");
+    game.send("frames 90");
+    const Json after = game.send("state");
+    EXPECT_EQ(after["state"], "MOVE");
+    EXPECT_EQ(after["skill"], "None");
+    EXPECT_EQ(after["selected"], Json::array());
+    std::vector<int> swapped = before;
+    std::swap(swapped[static_cast<std::size_t>(cat)], swapped[static_cast<std::size_t>(others[0])]);
+    EXPECT_EQ(after["cells"], swapped);
+    EXPECT_EQ(after["cat"], others[0]) << "the cat went with its panel";
+    EXPECT_EQ(after["daily"]["counter"], 1);
+    EXPECT_EQ(after["daily"]["counterText"], "remaining 1");
+    EXPECT_EQ(after["daily"]["skillItems"], 1);
+    EXPECT_EQ(after["daily"]["skillCooldown"], 4);
+    EXPECT_TRUE(game.send("windows")["windows"].empty());
+    game.send("quit");
+    EXPECT_EQ(game.finish(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utils_control.h"
+#include "board/ornament_control.h"
 #include "daily/daily_scenes.h"
 #include "daily/field_daily_ui_control.h"
 #include "daily/field_tuto_daily_control.h"
@@ -36,6 +37,7 @@ struct Seed {
     int item = 0;  // eGETITEM_TYPE: 0 coins, 1 ... 4 a skill
     int amount = 500;
     int skillPattern = 0;  // SkillUse: 0 Change, 1 Clean, 2 LvUp
+    int clearObj = 0;      // the target: 0 RANK5, 1 RANK6 ...
 };
 
 class DailyStage : public ::testing::Test {
@@ -54,7 +56,7 @@ protected:
         hub->Load();
         UtilsControl::SetSeed(7);
         hub->SetHowDailyType(ToInt(seed.type));
-        hub->SetDailyClearObjType(0);  // target RANK5
+        hub->SetDailyClearObjType(seed.clearObj);
         hub->SetDailyItemType(seed.item);
         hub->SetHowManyNum(seed.amount);
         hub->SetUseSkillType(seed.skillPattern);
@@ -157,6 +159,26 @@ protected:
         ASSERT_NE(win, nullptr) << "no " << kind << " window";
         win->ReqClose(result);
         Frames(2);
+    }
+    bool WaitStarted(const std::string& kind) {
+        for (int i = 0; i < 60 && !(Window(kind) && Window(kind)->started()); ++i)
+            Frames(1);
+        return Window(kind) && Window(kind)->started();
+    }
+    bool OkUsable(const std::string& kind) const {
+        const scr_10_00_MsgWindowBaseControl* win = Window(kind);
+        const rt::Object* o = win ? win->object()->find_deep("OkBtn") : nullptr;
+        const rt::Button* btn = o ? o->get<rt::Button>() : nullptr;
+        return btn && btn->interactable();
+    }
+    // The cell whose panel shows the cat, or -1.
+    int ShownCat() const {
+        const auto& cells = Board()->m_PnlCtrls;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const scr_02_00_OrnamentControl* orn = cells[i]->Orn();
+            if (orn && orn->GetActiveCatObj()) return static_cast<int>(i);
+        }
+        return -1;
     }
     // Plays a Marge quest (two merging moves in a row) to its clear: the goal on the first move,
     // the target on the second.
@@ -351,6 +373,15 @@ TEST_F(DailyStage, OnlyTheQuestsOwnSkillIsUsableAndItCoolsDown) {
             const bool canAct = Board()->IsClickSkill(c.own);
             control->SkillCallBack(c.own);
             Answer("ItemEtc", eCALLBACK_TYPE::Ok);
+            if (c.own == eSKILL_TYPE::LvUp) {
+                // The selection: the first panel LvUp may raise.
+                for (int cell = 0; cell < 16 && Board()->SelectedCells().empty(); ++cell) {
+                    if (Cells()[static_cast<std::size_t>(cell)] > 0)
+                        Board()->m_PnlCtrls[static_cast<std::size_t>(cell)]->PanelClickCallBack();
+                }
+                Answer("UseItem", eCALLBACK_TYPE::Ok);
+            }
+            ASSERT_TRUE(RunUntil(S::MOVE, 5.0f));
             if (c.own == eSKILL_TYPE::Clean && canAct) {
                 for (int level : Cells())
                     EXPECT_TRUE(level == 0 || level > 2) << "Clean leaves no RANK1 or RANK2 panel";
@@ -365,6 +396,155 @@ TEST_F(DailyStage, OnlyTheQuestsOwnSkillIsUsableAndItCoolsDown) {
             Move();
         EXPECT_EQ(ui->GetSkillNum(), 0);
         EXPECT_FALSE(ui->IsSkillPressable(c.own)) << "no free uses once the items are gone";
+    }
+}
+
+// Change and LvUp on a seeded daily board: the picks (LvUp one, moved by a new tap, never a panel
+// at target - 1; Change two, a third tap ignored, a second tap letting go), the board and the cat
+// once the work is done, the goal counter counting the use once, the items, the cooldown and both
+// snapshots. Cancel ends the use with nothing spent; a panel a skill makes never counts toward a
+// PanelCreate goal.
+TEST_F(DailyStage, ChangeAndLvUpPickCellsAndChangeTheBoard) {
+    using Cells_ = std::vector<std::pair<int, int>>;
+    using SK = eSKILL_TYPE;
+    const Cells_ board4 = {{0, 1}, {1, 2}, {4, 3}, {5, 1}};  // the cat on cell 4
+    const struct Case {
+        const char* name;
+        Seed seed;
+        SK skill;
+        Cells_ layout;
+        std::vector<int> taps;
+        std::vector<int> picked;
+        bool ok;
+        Cells_ changed;  // the cells that differ from the layout afterwards
+        int cat;
+        int counter;
+        int items;
+        bool forced = false;  // no item on this quest: the use is started past its button
+    } cases[] = {
+        {"ChangeSwapsWithTheCat",
+         {QT::SkillUse, 0, 500, 0},
+         SK::Change,
+         board4,
+         {0, 4, 5},
+         {0, 4},
+         true,
+         {{0, 3}, {4, 1}},
+         0,
+         1,
+         1},
+        {"ChangeLetsGoOfATappedPick",
+         {QT::SkillUse, 0, 500, 0},
+         SK::Change,
+         board4,
+         {0, 0, 1, 5},
+         {1, 5},
+         true,
+         {{1, 1}, {5, 2}},
+         4,
+         1,
+         1},
+        {"ChangeCancelled", {QT::SkillUse, 0, 500, 0}, SK::Change, board4, {0, 4}, {0, 4}, false, {}, 4, 2, 2},
+        {"MargeChangeLeavesTheMergeCount",
+         {QT::Marge, 0, 500, 0, 1},
+         SK::Change,
+         board4,
+         {1, 4},
+         {1, 4},
+         true,
+         {{1, 3}, {4, 2}},
+         1,
+         3,
+         0},
+        {"LvUpMovesItsPickAndSkipsTargetMinusOne",
+         {QT::SkillUse, 0, 500, 2},
+         SK::LvUp,
+         {{0, 4}, {1, 3}, {5, 1}},
+         {0, 5, 1},
+         {1},
+         true,
+         {{1, 4}},
+         0,
+         0,
+         0},
+        {"LvUpAboveTheCatTakesIt",
+         {QT::SkillUse, 0, 500, 2},
+         SK::LvUp,
+         {{0, 3}, {1, 3}, {5, 1}},
+         {1},
+         {1},
+         true,
+         {{1, 4}},
+         1,
+         0,
+         0},
+        {"LvUpCancelled", {QT::SkillUse, 0, 500, 2}, SK::LvUp, {{0, 3}, {1, 3}, {5, 1}}, {1}, {1}, false, {}, 0, 1, 1},
+        {"LvUpMadePanelIsNoPanelCreateCount",
+         {QT::PanelCreate, 0, 500, 0},
+         SK::LvUp,
+         {{0, 2}, {1, 3}, {5, 1}},
+         {0},
+         {0},
+         true,
+         {{0, 3}},
+         1,
+         5,
+         0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.seed);
+        Layout(c.layout);
+        scr_02_12_FieldDailyUIControl* ui = UI();
+        ui->SetCTSkill(0);
+        const std::vector<int> before = Cells();
+        if (c.forced) {
+            control->m_State = S::SKILL;
+            control->m_SkillType = c.skill;
+            control->CallSkillEvent();
+        } else {
+            ASSERT_TRUE(ui->IsSkillPressable(c.skill));
+            control->SkillCallBack(c.skill);
+            Answer("ItemEtc", eCALLBACK_TYPE::Ok);
+        }
+        ASSERT_TRUE(WaitStarted("UseItem"));
+        EXPECT_FALSE(OkUsable("UseItem")) << "nothing picked yet";
+        EXPECT_FALSE(ui->m_GoalPanel->active_self()) << "the selection takes the goal panel's place";
+        for (int cell : c.taps) {
+            Board()->m_PnlCtrls[static_cast<std::size_t>(cell)]->PanelClickCallBack();
+            Frames(1);
+        }
+        EXPECT_EQ(Board()->SelectedCells(), c.picked);
+        EXPECT_TRUE(OkUsable("UseItem"));
+        EXPECT_EQ(State(), S::SKILL);
+        Answer("UseItem", c.ok ? eCALLBACK_TYPE::Ok : eCALLBACK_TYPE::Cancel);
+        ASSERT_TRUE(RunUntil(S::MOVE, 5.0f));
+        Frames(1);
+
+        std::vector<int> expected = before;
+        for (const auto& [cell, level] : c.changed)
+            expected[static_cast<std::size_t>(cell)] = level;
+        EXPECT_EQ(Cells(), expected);
+        EXPECT_EQ(ShownCat(), c.cat);
+        EXPECT_EQ(Board()->GetClearCountDown(), c.counter);
+        EXPECT_EQ(ui->GetSkillNum(), c.items);
+        EXPECT_EQ(ui->m_CTNum, c.ok ? 4 : 0);
+        EXPECT_TRUE(ui->m_GoalPanel->active_self());
+        EXPECT_EQ(Open("UseItem"), 0);
+        EXPECT_TRUE(Board()->SelectedCells().empty());
+        EXPECT_EQ(Board()->m_SkillType, SK::None);
+        // The snapshots: now the board the use left, one step earlier the board before it.
+        for (int i = 0; i < 16; ++i) {
+            const auto& now = Board()->m_PnlList[0][static_cast<std::size_t>(i)];
+            const auto& earlier = Board()->m_PnlList[1][static_cast<std::size_t>(i)];
+            EXPECT_EQ(ToInt(now.m_PanelLevel), expected[static_cast<std::size_t>(i)]) << i;
+            EXPECT_EQ(now.m_IsCat, i == c.cat) << i;
+            EXPECT_EQ(ToInt(earlier.m_PanelLevel), before[static_cast<std::size_t>(i)]) << i;
+        }
+        // Play goes on: a swipe moves the board again.
+        Move();
+        EXPECT_NE(State(), S::SKILL);
     }
 }
 

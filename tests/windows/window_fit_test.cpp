@@ -33,8 +33,6 @@ TEST_F(WindowFit, EveryWindowStaysAboveTheBannerStrip) {
         // The strip's height, as the banner manager sizes it.
         const float strip = static_cast<float>(screen.h) * 160.0f / 1080.0f;
         for (const auto& s : MsgWindowSamples()) {
-            // Shown over the stage's skill row, where no banner shows.
-            if (s.request == "UseItem") continue;
             s.open(w, [](scr_10_00_MsgWindowBaseControl*, eCALLBACK_TYPE) {});
             step(10);  // the panel has popped open
             scr_10_00_MsgWindowBaseControl* win = window(s.kind);

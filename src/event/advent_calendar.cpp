@@ -314,7 +314,8 @@ AdventCalendar* BuildAdventCalendar(rt::Object* parent, rt::Vec2 pos, float widt
     pop->add<rt::UiRect>(rt::Vec2{360, 420});
     Picture(pop, "Gift", "event/gift_box_open", {260, 260}, {0, -60});
     calendar->m_GetItemImage = Picture(pop, "Item", ItemArt(0), {190, 190}, {0, 0});
-    Label(pop, "Got", TextManager::Text(ID::ADV_XMAS_02), 40.0f, {420, 60}, {0, -200}, kInk);
+    Picture(pop, "GotPlate", "home/banner_plate", {460, 96}, {0, -200});
+    Label(pop, "Got", TextManager::Text(ID::ADV_XMAS_02), 38.0f, {340, 56}, {0, -198}, kInk);
     calendar->m_GetItemAnim = effect->add<rt::Animator>(EffectController());
     calendar->m_GetItemObj = effect;
     effect->set_active(false);
@@ -350,8 +351,14 @@ void BuildAdventCalendarScene(rt::World& world) {
     const scr_GameDataControl* hub = scr_GameDataControl::Instance();
     const int opened = AdventCalendar::CountAdvItem(advType);
     calendar->ActiveAdventObj(opened);
-    calendar->SetCmnNumText(opened);
-    Label(root, "Total", TextManager::Text(ID::ADV_XMAS_04), 40.0f, {600, 60}, {0, 700}, rt::Color::rgb(0xffffff));
+    // The newest entry's effect plays once, and the next target moves on when it ends, as on the
+    // winter stage.
+    calendar->SetCmnNumText(std::max(opened - 1, 0));
+    calendar->m_AnimEndEvent = [h = rt::Handle<AdventCalendar>(calendar)](int advNum) {
+        if (auto* c = h.get()) c->SetCmnNumText(advNum);
+    };
+    if (opened > 0) calendar->ActiveGetItem(opened - 1);
+    Label(root, "Total", TextManager::Text(ID::ADV_XMAS_04), 40.0f, {600, 60}, {0, 700}, kInk);
     rt::Object* totalDigits = root->create_child("TotalNum");
     totalDigits->add<rt::UiRect>(rt::Vec2{400, 70});
     totalDigits->set_local_position({0, 630, 0});

@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 
 #include "daily/daily_scenes.h"
+#include "event/advent_calendar.h"
 #include "home/home_scene.h"
 #include "home/login_data.h"
 #include "runtime/world.h"
@@ -36,6 +37,8 @@ struct SceneEntry {
 
 void RegisterGameScenes(rt::World& world) {
     world.scenes().add(kSystemBootSceneName, BuildSystemBootScene);
+    // The advent calendar on its own, to look at (driver: scene scn_02_10_advent_calendar).
+    world.scenes().add(kAdventCalendarScene, BuildAdventCalendarScene);
     // Home's windows (stage select) can be opened from any scene.
     RegisterHomeWindows(world);
     const SceneEntry entries[] = {

@@ -172,7 +172,12 @@ bool scr_GameDataControl::StageSave(int stageID, int subStageID, int level) {
 }
 
 bool scr_GameDataControl::AdventSave(int advType) {
-    if (advType != ToInt(eADVENT_TYPE::None)) SaveAdvendData(advType);
+    // The entries the total has opened go with the total in the same commit, so a restart never
+    // finds a total past a target whose entry is not stored (it would be earned a second time).
+    if (advType != ToInt(eADVENT_TYPE::None)) {
+        SaveAdvendCalendar();
+        SaveAdvendData(advType);
+    }
     return SaveDataControl::Save();
 }
 

@@ -116,6 +116,9 @@ enum class eNOTICE_TYPE : int { Notice1 = 0, Notice2, nMax };
 
 enum class eADVENT_TYPE : int { None = 0, Xmas21, nMax };
 
+// The event's messages; bit m of an event's message set is set once message m is done with.
+enum class eADVENT_MSG : int { Room_Decorate = 0, Target_Score, nMax };
+
 // What a stage tells home about how it ended (kept in memory by the hub, never saved); home picks
 // its arrival sequence by it. BackGround is never set; home reads it, and any value it does not
 // know, as Default.

@@ -1,5 +1,8 @@
 #include "home/advent_obj_data.h"
 
+#include <string>
+
+#include "base/text_manager.h"
 #include "data/game_data_control.h"
 
 void scr_01_00_AdventObjData::AdventObjData::SetIsActive(const std::vector<rt::Handle<rt::Object>>& objList,
@@ -22,13 +25,19 @@ void scr_01_00_AdventObjData::SetIsVisible(bool isVisible, int advent) {
     SetIsActive(m_AdventActiveList, isVisible);
     const scr_GameDataControl* hub = scr_GameDataControl::Instance();
     if (!hub) return;
+    int opened = 0;
     for (int i = 0; i < kEntries; ++i) {
         AdventObjData& entry = m_AdventObj[static_cast<std::size_t>(i)];
         if (hub->GetAdventType(advent, i) != ToInt(eADVENT_STATE::None)) {
             entry.SetIsVisible(isVisible);
+            ++opened;
         } else {
             SetIsActive(entry.activeList, false);
         }
+    }
+    if (auto* count = m_StampCountText.get()) {
+        count->set_text(TextManager::Text(TextData_SCT::ID::ADV_XMAS_08) + " " + std::to_string(opened) + "/" +
+                        std::to_string(kEntries));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/handle.h"
 #include "runtime/object.h"
 #include "runtime/ui/button.h"
+#include "runtime/ui/text.h"
 
 class scr_01_00_AdventObjData : public rt::Component {
 public:
@@ -29,6 +30,9 @@ public:
     std::array<AdventObjData, kEntries> m_AdventObj;
     // Leaves the event home; may be absent.
     rt::Handle<rt::Button> m_BackBtn;
+    // "Stamps 8/25": the entries opened so far, written each time the decoration is shown; may be
+    // absent.
+    rt::Handle<rt::UiText> m_StampCountText;
 
     // Shows or hides the decoration; shown, it has exactly the stamps of the opened entries of the
     // event `advent`. Without the hub the stamps stay as they are.

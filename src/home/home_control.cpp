@@ -949,7 +949,7 @@ void Home::ModeChange() {
     m_IsModeSwitching = false;
     if (!hub) return;
     const int type = hub->GetNowAdvType();
-    constexpr int kRoomDecorate = 0;
+    constexpr int kRoomDecorate = ToInt(eADVENT_MSG::Room_Decorate);
     if (hub->GetAdventHome() != 0 && !hub->GetAdventMsgType(type, kRoomDecorate)) {
         Base::ShowMsgWindow_MsgCom(*world(), nullptr, true, T(ID::ADV_XMAS_06), T(ID::ADV_XMAS_01), T(ID::OK),
                                    std::string());

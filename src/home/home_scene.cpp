@@ -116,6 +116,16 @@ scr_01_00_AdventObjData* BuildWinterDecoration(rt::Object* parent) {
         stamp->set_active(false);
         data->m_AdventObj[static_cast<std::size_t>(i)].activeList.push_back(stamp);
     }
+    // The stamps collected so far, on a ribbon by the window.
+    rt::Object* count = root->create_child("StampCount");
+    count->set_local_position({-270, 620, 0});
+    count->add<rt::UiRect>(rt::Vec2{260, 70});
+    Image(count, "Plate", "home/banner_plate", {260, 66}, {0, 0});
+    rt::UiText* text = window_kit::MakeText(count, "Text", "", 30.0f, {190, 44}, {0, 2}, true, false);
+    text->color = window_kit::kInk;
+    window_kit::FitWidth(text);
+    data->m_StampCountText = text;
+    data->m_AdventActiveList.push_back(count);
     return data;
 }
 

@@ -124,6 +124,13 @@ Rows AdventStageRows() {
     return r;
 }
 
+Rows AdventCalendarRows() {
+    Rows r = {IntRow("HomeAdvType", 0), IntRow("AdventData1_AdventMsg", 0), BoolRow("AdventData1_IsPlayData", false)};
+    for (int i = 0; i < 25; ++i)
+        r.push_back(IntRow("AdventData1_AdventTypeSaveData" + N(i) + "_AdventType", 0));
+    return r;
+}
+
 Rows SetSaveDataRows() {
     Rows r = {BoolRow("Terms", false),
               BoolRow("Country", false),
@@ -163,12 +170,7 @@ Rows SetSaveDataRows() {
     r = r + SkillTutoRows() + RefileRows();
     r.push_back(BoolRow("HardOpenPop", false));
     r.push_back(BoolRow("EasyOpenPop", false));
-    r.push_back(IntRow("HomeAdvType", 0));
-    r.push_back(IntRow("AdventData1_AdventMsg", 0));
-    r.push_back(BoolRow("AdventData1_IsPlayData", false));
-    for (int i = 0; i < 25; ++i)
-        r.push_back(IntRow("AdventData1_AdventTypeSaveData" + N(i) + "_AdventType", 0));
-    return r;
+    return r + AdventCalendarRows();
 }
 
 Rows StageSaveTail() {
@@ -258,7 +260,8 @@ TEST_F(DataSaveFormat, EachCompositeWritesItsKeysInOrder) {
         {"StageSave every record", [](auto& h) { h.StageSave(0, 0, 3); },
          AllStageRows() + StageSaveTail() + Rows{SaveRow()}},
         {"AdventSave none", [](auto& h) { h.AdventSave(0); }, Rows{SaveRow()}},
-        {"AdventSave winter", [](auto& h) { h.AdventSave(1); }, AdventStageRows() + Rows{SaveRow()}},
+        {"AdventSave winter", [](auto& h) { h.AdventSave(1); },
+         AdventCalendarRows() + AdventStageRows() + Rows{SaveRow()}},
         {"SkillTutoSave", [](auto& h) { h.SkillTutoSave(); }, SkillTutoRows() + Rows{SaveRow()}},
         {"RefileStageSave", [](auto& h) { h.RefileStageSave(); },
          RefileRows() + Rows{IntRow("CoinPoint", 0)} + ShopRows() + Rows{SaveRow()}},

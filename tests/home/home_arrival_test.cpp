@@ -374,6 +374,8 @@ TEST_F(HomeArrival, TheEventHomeSwitchKeepsTheScreenLockedThroughTheWipe) {
         if (e.activeList[0]->active_self()) ++stamps;
     }
     EXPECT_EQ(stamps, 2) << "the opened entries";
+    ASSERT_NE(decoration->m_StampCountText.get(), nullptr);
+    EXPECT_EQ(decoration->m_StampCountText->text(), "Stamps 2/25");
     EXPECT_EQ(Window("Okawari"), nullptr);
     EXPECT_EQ(Window("OkawariEvent"), nullptr);
     Answer("MsgCom", eCALLBACK_TYPE::Ok);

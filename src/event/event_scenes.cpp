@@ -28,7 +28,7 @@ constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
 
 // The six cats in the order of the home cats.
 constexpr const char* kPawColours[] = {"purple", "red", "yellow", "whiteblue", "blue", "green"};
-constexpr float kPawSize = 1.9f;
+constexpr float kPawSize = 3.0f;
 constexpr int kPawSorting = 40;
 
 rt::Camera* BuildCamera(rt::World& world, rt::Color sky) {
@@ -96,8 +96,8 @@ void BuildNextPanel(scr_02_10_ExAdvUIControl& ui) {
         return t;
     };
     ui.m_NextPanel = panel;
-    ui.m_NextText = text("Next", {-100, 4}, {160, 50}, 32, rt::HAlign::Center);
-    ui.m_NextNum = text("Num", {70, 4}, {200, 56}, 40, rt::HAlign::Right);
+    ui.m_NextText = text("Next", {-80, 4}, {160, 50}, 32, rt::HAlign::Center);
+    ui.m_NextNum = text("Num", {36, 4}, {190, 56}, 38, rt::HAlign::Right);
 }
 
 }  // namespace

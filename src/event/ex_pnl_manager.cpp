@@ -123,7 +123,8 @@ void scr_02_10_ExPnlManager::PlaceHand() {
     // The arm reaches in from outside the board: the left paw from the screen's upper left (the
     // board's +y, as the board stands turned), the right paw from its upper right (+x).
     const bool left = m_IsHandLeft[static_cast<std::size_t>(m_HandCell)];
-    const float away = (1.0f - HandReach()) * 5.0f;
+    // It rests on the panel's far corner, so that the panel shows under it.
+    const float away = 0.45f + (1.0f - HandReach()) * 5.0f;
     hand->set_local_position({at.x + (left ? 0.0f : away), at.y + (left ? away : 0.0f), -0.5f});
 }
 

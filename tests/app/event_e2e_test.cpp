@@ -1,0 +1,102 @@
+// The refill stage through the real binary: a seeded run merges two RANK10 into a RANK11, the paw
+// takes it, the process ends; the save holds the run score and a snapshot without the RANK11.
+// A second start continues the run from it, ends it from the menu and settles it: the save holds
+// the ended run, the best score, the icon and the coins.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game_process.h"
+#include "platform/sqlite_prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::fresh_dir;
+using test_support::run_game;
+
+std::map<std::string, int> Read(const fs::path& save, const std::vector<std::string>& keys) {
+    rt::PrefsOpenReport report;
+    auto store = rt::SqlitePrefs::open(save.string(), report);
+    std::map<std::string, int> out;
+    EXPECT_TRUE(store) << report.message;
+    if (!store) return out;
+    for (const std::string& k : keys)
+        out[k] = store->get_int(k, -1);
+    return out;
+}
+
+std::vector<std::string> SquareKeys() {
+    std::vector<std::string> keys;
+    for (int n = 0; n < 16; ++n)
+        keys.push_back("PanelNo" + std::to_string(n) + "_RefObjType");
+    return keys;
+}
+
+TEST(EventE2E, ARefillRunWithARank11IsSnapshotContinuedAndSettled) {
+    const fs::path dir = fresh_dir("event_e2e");
+    const fs::path save = dir / "save.db";
+
+    // Two RANK10 on cells 0 and 4; a swipe toward the lower left merges them.
+    const auto first = run_game(dir, "--seed 3 --stage ex",
+                                "frames 20\nevent result\nframes 2\nswipe 225\nframes 20\nstate\n"
+                                "frames 150\nstate\nquit\n");
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const auto states = first.of("state");
+    ASSERT_EQ(states.size(), 2u) << first.output;
+    const auto& during = states[0];
+    EXPECT_EQ(during["state"], "CATHAND");
+    EXPECT_EQ(during["cells"][0], 11);
+    EXPECT_EQ(during["event"]["pawQueue"], nlohmann::json::array({0}));
+    EXPECT_EQ(during["event"]["pawCell"], 0);
+    EXPECT_EQ(during["event"]["score"], 2048);
+    const auto& after = states[1];
+    EXPECT_EQ(after["state"], "MOVE");
+    EXPECT_EQ(after["cells"][0], 0) << "the paw has taken it";
+    EXPECT_EQ(after["event"]["pawQueue"], nlohmann::json::array());
+    int panels = 0;
+    for (int level : after["cells"])
+        panels += level != 0;
+    EXPECT_EQ(panels, 1) << "the move's one new panel";
+
+    std::vector<std::string> keys = SquareKeys();
+    keys.insert(keys.end(), {"RefScore", "RefPlayFlag"});
+    auto stored = Read(save, keys);
+    EXPECT_EQ(stored["RefScore"], 2048);
+    EXPECT_EQ(stored["RefPlayFlag"], 1);
+    std::vector<int> squares;
+    for (int n = 0; n < 16; ++n)
+        squares.push_back(stored["PanelNo" + std::to_string(n) + "_RefObjType"]);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(squares[static_cast<std::size_t>(n)], after["cells"][static_cast<std::size_t>(n)]) << n;
+
+    // The run continues from the snapshot; "End", "Yes" settles it.
+    const auto second = run_game(dir, "--seed 3 --stage ex",
+                                 "frames 20\nstate\ntap StageCanvas/HomeBtn\nframes 20\n"
+                                 "tap PupMsg_FieldMenu/Panel/Buttons/ResetBtnGroup/ResetBtn\nframes 20\n"
+                                 "tap PupMsg_MsgCom/Panel/Buttons/OkBtnGroup/OkBtn\nframes 900\nstate\nquit\n");
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    const auto again = second.of("state");
+    ASSERT_EQ(again.size(), 2u) << second.output;
+    EXPECT_EQ(again[0]["cells"], after["cells"]);
+    EXPECT_EQ(again[0]["event"]["score"], 2048);
+    const auto& settled = again[1];
+    EXPECT_EQ(settled["state"], "TOUCH_WAIT");
+    EXPECT_EQ(settled["event"]["resultGrade"], 0);
+    // (score + the panels on the board) / 10.
+    int values = 0;
+    for (int level : squares)
+        values += level != 0 ? 1 << level : 0;
+    EXPECT_EQ(settled["event"]["coinBonus"], (2048 + values) / 10);
+    stored = Read(save, {"RefScore", "RefPlayFlag", "RefHighScore", "RefileIconType", "PanelNo0_RefObjType"});
+    EXPECT_EQ(stored["RefPlayFlag"], 0);
+    EXPECT_EQ(stored["RefScore"], 0);
+    EXPECT_EQ(stored["RefHighScore"], 2048);
+    EXPECT_EQ(stored["RefileIconType"], 1);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -135,7 +135,7 @@ scr_02_10_ExBaseControl* BuildEventScene(rt::World& world, bool winter) {
     rt::Object* cat = field->create_child("WhiteCat");
     cat->set_local_position({2.55f, 3.85f, 1.0f});
     board->m_WhiteCatSit = winter ? "event/whitecat_sit" : "event/whitecat_sit_plain";
-    board->m_WhiteCatReact = "event/whitecat_react";
+    board->m_WhiteCatReact = winter ? "event/whitecat_react" : "event/whitecat_react_plain";
     board->m_CatAnimator = cat->add<rt::SpriteRenderer>(board->m_WhiteCatSit, rt::Vec2{2.2f, 2.2f});
 
     scr_02_10_ExBaseControl* control = nullptr;

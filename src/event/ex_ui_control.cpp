@@ -53,6 +53,10 @@ std::string scr_02_10_ExUIControl::HighScoreLine(const std::string& caption, int
 void scr_02_10_ExUIControl::BindHomeButton() {
     if (m_IsBound) return;
     m_IsBound = true;
+    // The prompt once the result has been counted.
+    if (scr_02_00_FieldUIControl* base = m_Base.get()) {
+        if (rt::UiText* t = base->m_TouchText.get()) t->set_text(T(ID::TUTORIAL_15));
+    }
     if (rt::Button* home = m_HomeBtn.get()) {
         m_ListUIBtn.emplace_back(home);
         home->on_click.add([self = rt::Handle<scr_02_10_ExUIControl>(this)] {

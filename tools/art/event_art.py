@@ -136,6 +136,7 @@ def white_cat():
               K.circle(0, 18, 7, GOLD, INK, 4)], 226, 46)
     K.write(OUT, "whitecat_react", K.kitten_svg("sit_happy", "white", extras_before=sh, extras_after=[mark],
                                                 hat="winter"))
+    K.write(OUT, "whitecat_react_plain", K.kitten_svg("sit_happy", "white", extras_before=sh, extras_after=[mark]))
 
 
 # ---- advent calendar -------------------------------------------------------------------------------------

@@ -99,4 +99,33 @@ TEST(EventE2E, ARefillRunWithARank11IsSnapshotContinuedAndSettled) {
     fs::remove_all(dir);
 }
 
+// The way home keeps the run; home's refill entry offers to continue it and opens the refill
+// stage with the board and score as they were.
+TEST(EventE2E, HomesRefillEntryContinuesTheRun) {
+    const fs::path dir = fresh_dir("event_home_e2e");
+    const auto run = run_game(dir, "--seed 3 --stage ex",
+                              "clock 2026-12-20T10:00:00\nframes 20\nevent result\nframes 2\nswipe 225\n"
+                              "frames 150\nstate\n"
+                              "tap StageCanvas/HomeBtn\nframes 20\n"
+                              "tap PupMsg_FieldMenu/Panel/Buttons/HomeBackBtnGroup/HomeBackBtn\nframes 20\n"
+                              "tap PupMsg_MsgCom/Panel/Buttons/OkBtnGroup/OkBtn\nframes 300\n"
+                              "tap PupMsg_MsgNotice/Panel/Buttons/OkBtnGroup/OkBtn\nframes 120\n"
+                              "tap PupMsg_ItemEtc_Ads/Panel/Buttons/CancelBtnGroup/CancelBtn\nframes 120\n"
+                              "tap HomeCanvas/RefillBtn\nframes 30\nwindows\n"
+                              "tap PupMsg_Okawari/Panel/Buttons/OkBtnGroup/OkBtn\nframes 200\nstate\nquit\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const auto states = run.of("state");
+    ASSERT_EQ(states.size(), 2u) << run.output;
+    const auto windows = run.of("windows");
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_FALSE(windows[0]["windows"].empty()) << run.output;
+    EXPECT_EQ(windows[0]["windows"][0]["kind"], "Okawari");
+    const auto& back = states[1];
+    EXPECT_EQ(back["scene"], "scn_02_10_stage");
+    EXPECT_EQ(back["state"], "MOVE");
+    EXPECT_EQ(back["cells"], states[0]["cells"]);
+    EXPECT_EQ(back["event"]["score"], 2048);
+    fs::remove_all(dir);
+}
+
 }  // namespace

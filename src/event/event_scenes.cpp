@@ -28,7 +28,8 @@ constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
 
 // The six cats in the order of the home cats.
 constexpr const char* kPawColours[] = {"purple", "red", "yellow", "whiteblue", "blue", "green"};
-constexpr float kPawSize = 3.0f;
+// The long paw pictures are three times the paw's own picture.
+constexpr float kPawSize = 9.0f;
 constexpr int kPawSorting = 40;
 
 rt::Camera* BuildCamera(rt::World& world, rt::Color sky) {
@@ -66,7 +67,7 @@ rt::Object* BuildPaw(rt::Object* boardRoot, const std::string& name, bool right)
     rt::Object* paw = boardRoot->create_child(name);
     paw->set_local_rotation(-stage_board::kBoardRotation);
     rt::Object* pic = paw->create_child("spr_02_10_hnd");
-    auto* sprite = pic->add<rt::SpriteRenderer>("event/paw_purple_open", rt::Vec2{kPawSize, kPawSize});
+    auto* sprite = pic->add<rt::SpriteRenderer>("event/paw_purple_open_long", rt::Vec2{kPawSize, kPawSize});
     sprite->flip_x = right;
     sprite->sorting_order = kPawSorting;
     paw->set_active(false);
@@ -127,9 +128,10 @@ scr_02_10_ExBaseControl* BuildEventScene(rt::World& world, bool winter) {
         board->m_IsHandLeft[static_cast<std::size_t>(i)] = cr.x + cr.y < 3 || (cr.x + cr.y == 3 && cr.x < 2);
     }
     for (int i = 0; i < scr_02_10_ExPnlManager::kCatCount; ++i) {
-        board->m_CatsHandSprite[static_cast<std::size_t>(i)] = std::string("event/paw_") + kPawColours[i] + "_open";
+        board->m_CatsHandSprite[static_cast<std::size_t>(i)] =
+            std::string("event/paw_") + kPawColours[i] + "_open_long";
         board->m_CatsHandSpriteClosed[static_cast<std::size_t>(i)] =
-            std::string("event/paw_") + kPawColours[i] + "_closed";
+            std::string("event/paw_") + kPawColours[i] + "_closed_long";
     }
     // The white cat, on the board's top right, watching.
     rt::Object* cat = field->create_child("WhiteCat");
@@ -137,6 +139,8 @@ scr_02_10_ExBaseControl* BuildEventScene(rt::World& world, bool winter) {
     board->m_WhiteCatSit = winter ? "event/whitecat_sit" : "event/whitecat_sit_plain";
     board->m_WhiteCatReact = winter ? "event/whitecat_react" : "event/whitecat_react_plain";
     board->m_CatAnimator = cat->add<rt::SpriteRenderer>(board->m_WhiteCatSit, rt::Vec2{2.2f, 2.2f});
+    // A paw reaching for the top cells passes behind the cat.
+    board->m_CatAnimator->sorting_order = kPawSorting + 5;
 
     scr_02_10_ExBaseControl* control = nullptr;
     scr_02_10_ExUIControl* ui = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_process.h"
+#include "app/live_game.h"
 #include "platform/sqlite_prefs.h"
 
 namespace {
@@ -125,6 +126,67 @@ TEST(EventE2E, HomesRefillEntryContinuesTheRun) {
     EXPECT_EQ(back["state"], "MOVE");
     EXPECT_EQ(back["cells"], states[0]["cells"]);
     EXPECT_EQ(back["event"]["score"], 2048);
+    fs::remove_all(dir);
+}
+
+// A winter run whose one merge lifts the event total across two calendar targets: both entries
+// are stored at once; the process is killed; a restart keeps the total and the entries, counts
+// them as open and earns neither again.
+TEST(EventE2E, WinterEntriesOfOneMoveOutliveAKill) {
+    const fs::path dir = fresh_dir("event_winter_e2e");
+    const fs::path save = dir / "save.db";
+    {
+        rt::PrefsOpenReport report;
+        auto store = rt::SqlitePrefs::open(save.string(), report);
+        ASSERT_TRUE(store) << report.message;
+        // 1 000 points so far: entries 1 to 3 (300, 600, 900) open, the notice switched off.
+        store->set_int("AdventData1_AdventTotalScore", 1000);
+        for (int a = 0; a < 3; ++a)
+            store->set_int("AdventData1_AdventTypeSaveData" + std::to_string(a) + "_AdventType", 2);
+        store->set_int("AdventData1_AdventMsg", 2);
+        ASSERT_TRUE(store->save());
+    }
+    {
+        test_support::LiveGame game(save, {"--seed", "3", "--stage", "xmas"}, dir / "err1.txt");
+        ASSERT_TRUE(game.running());
+        game.send("frames 20");
+        const auto start = game.send("state");
+        ASSERT_EQ(start["state"], "MOVE") << start.dump();
+        EXPECT_EQ(start["event"]["advItemNo"], 3);
+        EXPECT_EQ(start["event"]["shown"], 1000);
+        game.send("event result");
+        game.send("frames 2");
+        game.send("swipe 225");
+        game.send("frames 150");
+        const auto after = game.send("state");
+        // 1 000 + 2 048 = 3 048: past 1 500 and 2 100, short of 3 200.
+        EXPECT_EQ(after["event"]["eventTotal"], 3048) << after.dump();
+        EXPECT_EQ(after["event"]["advItemNo"], 5);
+        game.kill();
+    }
+    auto stored = Read(save, {"AdventData1_AdventTotalScore", "AdventData1_AdventTypeSaveData3_AdventType",
+                              "AdventData1_AdventTypeSaveData4_AdventType",
+                              "AdventData1_AdventTypeSaveData5_AdventType", "AdventData1_IsPlayData"});
+    EXPECT_EQ(stored["AdventData1_AdventTotalScore"], 3048);
+    EXPECT_EQ(stored["AdventData1_AdventTypeSaveData3_AdventType"], 2);
+    EXPECT_EQ(stored["AdventData1_AdventTypeSaveData4_AdventType"], 2);
+    EXPECT_NE(stored["AdventData1_AdventTypeSaveData5_AdventType"], 2);
+    EXPECT_EQ(stored["AdventData1_IsPlayData"], 1);
+
+    test_support::LiveGame again(save, {"--seed", "3", "--stage", "xmas"}, dir / "err2.txt");
+    ASSERT_TRUE(again.running());
+    again.send("frames 20");
+    const auto resumed = again.send("state");
+    EXPECT_EQ(resumed["event"]["eventTotal"], 3048) << resumed.dump();
+    EXPECT_EQ(resumed["event"]["shown"], 3048);
+    EXPECT_EQ(resumed["event"]["advItemNo"], 5) << "the two entries count as open";
+    EXPECT_EQ(resumed["event"]["score"], 2048) << "the run goes on";
+    // A plain move: nothing is earned again.
+    again.send("swipe 45");
+    again.send("frames 60");
+    const auto later = again.send("state");
+    EXPECT_EQ(later["event"]["advItemNo"], 5);
+    EXPECT_EQ(again.finish(), 0);
     fs::remove_all(dir);
 }
 

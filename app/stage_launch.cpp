@@ -173,7 +173,8 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
     driver.add_command("state", [&world](const std::vector<std::string>& /*args*/) {
         Json reply;
         reply["scene"] = world.scenes().current();
-        const scr_02_00_FieldBaseControl* control = FindStageControl(world);
+        // The event stages report under "event" (below), not as a normal stage.
+        const scr_02_00_FieldBaseControl* control = FindEventControl(world) ? nullptr : FindStageControl(world);
         reply["state"] = control ? ToString(control->m_State) : "";
         // Off the stage: the state of the system root's boot, or of the logo scene.
         const auto* root = scr_00_00_SystemBaseControl::Instance();
@@ -286,10 +287,14 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
             Json ecells = Json::array();
             Json queue = Json::array();
             if (const scr_02_10_ExPnlManager* eb = ex->ExBoard()) {
+                int ecat = -1;
                 for (std::size_t i = 0; i < eb->m_PnlCtrls.size(); ++i) {
                     const scr_02_00_PnlControl* cell = eb->m_PnlCtrls[i].get();
+                    const scr_02_00_OrnamentControl* orn = cell ? cell->Orn() : nullptr;
                     ecells.push_back(cell ? ToInt(cell->GetObjType()) : 0);
+                    if (ecat < 0 && orn && orn->GetActiveCatObj()) ecat = static_cast<int>(i);
                 }
+                reply["cat"] = ecat;
                 for (int c : eb->m_MakeRankMaxPnl)
                     queue.push_back(c);
                 e["pawCell"] = eb->m_HandCell;

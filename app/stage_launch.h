@@ -42,9 +42,9 @@ void PrepareStageSounds(int stage);
 // logo scene the logo's state. On home "state" is home's step and "home" holds {"step", "home_state",
 // "coins", "login" (the day's login check: None, Login, Already_Login), "bonus_cycle" (the login bonus
 // cycle position 0 .. 3), "bonus_taken", "skills" (the stock of Back, Change, Clean, LvUp), "menu_enabled",
-// "advent_home"}. On an event stage "event" holds {"winter", "state", "score" (the run score),
-// "best", "eventTotal", "advItemNo", "pawQueue" (the cells waiting for a paw, in the order made),
-// "pawCell", "pawOut", "resultGrade", "coinBonus"} and "cells" its board.
+// "advent_home"}. On an event stage "cells" and "cat" are its board's and "event" holds {"winter", "state", "score"
+// (the run score), "best", "eventTotal", "advItemNo", "pawQueue" (the cells waiting for a paw, in the order made),
+// "pawCell", "pawOut", "resultGrade", "coinBonus"}.
 void AddStageCommands(rt::World& world, AutomationDriver& driver);
 
 }  // namespace app

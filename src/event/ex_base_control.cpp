@@ -428,7 +428,12 @@ void scr_02_10_ExBaseControl::ResCountStart() {
 }
 
 void scr_02_10_ExBaseControl::GetEffEndEvent() {
-    if (m_StateEx == eSTATE::END || m_StateEx == eSTATE::END_CLEAR) m_StateEx = eSTATE::TOUCH_WAIT;
+    // A menu window open meanwhile returns to the tap.
+    if (m_StateEx == eSTATE::OPTION) {
+        m_OptionReturnStateEx = eSTATE::TOUCH_WAIT;
+    } else if (m_StateEx == eSTATE::END || m_StateEx == eSTATE::END_CLEAR) {
+        m_StateEx = eSTATE::TOUCH_WAIT;
+    }
     if (scr_02_00_FieldUIControl* base = ExUI() ? ExUI()->m_Base.get() : nullptr) base->ShowTouchPrompt(true);
 }
 

@@ -219,6 +219,19 @@ TEST_F(EventStage, SettlementGradesAndIconAtTheThresholds) {
     }
 }
 
+// A menu bar window opened while the result is counted holds the stage; closing it leads to the
+// tap all the same.
+TEST_F(EventStage, AWindowOverTheCountStillLeadsToTheTap) {
+    Open(false);
+    EndFromMenu();
+    control->CallOption();
+    RunUntil([&] { return Board()->m_ResState == scr_02_00_PnlManager::eRESULT_STATE::End; }, 20.0f);
+    Frames(300);
+    EXPECT_EQ(State(), S::OPTION);
+    control->EndOption();
+    EXPECT_EQ(State(), S::TOUCH_WAIT);
+}
+
 // A continued run: the stored levels without the cat, levels above RANK10 and damaged values read
 // as empty, the stored run score shown; then the way home from the menu keeps the run.
 TEST_F(EventStage, AContinuedRunStartsFromItsSnapshot) {

@@ -2,6 +2,7 @@
 
 #include "daily/daily_scenes.h"
 #include "event/advent_calendar.h"
+#include "event/event_scenes.h"
 #include "home/home_scene.h"
 #include "home/login_data.h"
 #include "runtime/world.h"
@@ -52,8 +53,8 @@ void RegisterGameScenes(rt::World& world) {
         {eSCENE_TYPE::Stage5, [](rt::World& w) { BuildStage(w, 4); }},
         // The screens still to come bring their builders here; until then a request for one of
         // them is reported and the screen stays where it was.
-        {eSCENE_TYPE::StageEX, nullptr},
-        {eSCENE_TYPE::StageEX_Xmas, nullptr},
+        {eSCENE_TYPE::StageEX, [](rt::World& w) { BuildEventScene(w, false); }},
+        {eSCENE_TYPE::StageEX_Xmas, [](rt::World& w) { BuildEventScene(w, true); }},
         {eSCENE_TYPE::StageTuto, [](rt::World& w) { BuildTutoScene(w); }},
         {eSCENE_TYPE::Stage1Daily, [](rt::World& w) { BuildDailyScene(w, 0); }},
         {eSCENE_TYPE::Stage2Daily, [](rt::World& w) { BuildDailyScene(w, 1); }},

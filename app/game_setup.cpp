@@ -14,16 +14,14 @@
 #include "app/window_commands.h"
 #include "base/text_manager.h"
 #include "base/utils_control.h"
+#include "gallery/gallery_templates.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
-#include "base/text_manager.h"
-#include "base/utils_control.h"
-#include "gallery/gallery_templates.h"
 #include "services/consent_windows.h"
-#include "shop/shop_templates.h"
 #include "shell/scene_control.h"
 #include "shell/system_base_control.h"
 #include "shell/system_boot.h"
+#include "shop/shop_templates.h"
 #include "sound/sound_manager.h"
 #include "stage/stage_movies.h"
 #include "windows/back_key.h"
@@ -59,8 +57,12 @@ void setup_game(rt::World& world, const GameSetup& setup) {
         // A substage straight from the command line: the save is loaded, the boot's questions
         // count as answered for this run (nothing is recorded), and there is no logo.
         const StageChoice& choice = *setup.options.stage;
-        LaunchStage(world, choice.stage, choice.substage, choice.difficulty, SaveDataControl::eSTORE_STATE::Ready,
-                    choice.skill_tutorial);
+        if (choice.event != 0) {
+            LaunchEventStage(world, choice.event == 2);
+        } else {
+            LaunchStage(world, choice.stage, choice.substage, choice.difficulty, SaveDataControl::eSTORE_STATE::Ready,
+                        choice.skill_tutorial);
+        }
         EnsureSystemManagers(world)->StartAnswered();
     } else {
         // Play boots through the system scene and the company logo.

@@ -34,6 +34,10 @@ std::string parse_size(const std::string& s, rt::IntSize& out) {
     return "";
 }
 bool parse_stage(const std::string& s, StageChoice& out) {
+    if (s == "ex" || s == "xmas") {
+        out.event = s == "ex" ? 1 : 2;
+        return true;
+    }
     std::string which = s;
     std::string diff = "normal";
     if (const auto colon = s.find(':'); colon != std::string::npos) {
@@ -70,6 +74,7 @@ std::string usage() {
            "  --script FILE       run automation commands from FILE ('-' for standard input)\n"
            "  --lang CODE         play in ja, en, es, ko, zh-Hans or zh-Hant instead of the device's language\n"
            "  --stage S-U[:D]     open stage S, substage U (1..5) directly; D is easy, normal (default) or hard\n"
+           "  --stage ex|xmas     open the refill stage or the winter stage directly\n"
            "  --skill-tutorial    with --stage: play stage 1's skill tutorial of that substage if not done yet\n"
            "  --sound-out FILE    headless: mix the game's sound in step with the frames into a WAV file\n"
            "  --first-frame-exit  draw the first frame, print how long after the start it was shown, and stop\n"
@@ -131,7 +136,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             static const char* const kCodes[] = {"ja", "en", "es", "ko", "zh-Hans", "zh-Hant"};
             bool known = false;
-            for (const char* c : kCodes) known = known || v == c;
+            for (const char* c : kCodes)
+                known = known || v == c;
             if (!known) {
                 r.error = "--lang wants one of ja, en, es, ko, zh-Hans, zh-Hant; got '" + v + "'";
                 return r;
@@ -141,8 +147,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             StageChoice choice;
             if (!parse_stage(v, choice)) {
-                r.error = "--stage wants S-U with S and U from 1 to 5, optionally :easy, :normal or :hard; got '" + v +
-                          "'";
+                r.error =
+                    "--stage wants S-U with S and U from 1 to 5, optionally :easy, :normal or :hard, or ex or xmas; "
+                    "got '" +
+                    v + "'";
                 return r;
             }
             o.stage = choice;

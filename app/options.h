@@ -19,6 +19,8 @@ struct StageChoice {
     // Stage 1's skill tutorial of the substage is played when it has not been done (otherwise a
     // substage opened directly starts as if it had been).
     bool skill_tutorial = false;
+    // An event stage instead (--stage ex, --stage xmas): 1 the refill stage, 2 the winter stage.
+    int event = 0;
 };
 
 struct Options {

@@ -12,6 +12,8 @@
 #include "daily/field_tuto_daily_control.h"
 #include "daily/pnl_tuto_daily_manager.h"
 #include "data/game_data_control.h"
+#include "event/event_scenes.h"
+#include "event/ex_base_control.h"
 #include "home/home_control.h"
 #include "home/home_scene.h"
 #include "runtime/clip_library.h"
@@ -83,6 +85,18 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty, Save
     world.scenes().load(StageSceneName(s));
 }
 
+void LaunchEventStage(rt::World& world, bool winter, SaveDataControl::eSTORE_STATE storeState) {
+    EnsureHub(world, storeState);
+    EnsureManager<UtilsControl>(world, "UtilsControl");
+    rt::EventSystem::ensure(world);
+    EnsureManager<FlickControl>(world, "FlickControl");
+    const std::string& scene = SceneNameOf(winter ? eSCENE_TYPE::StageEX_Xmas : eSCENE_TYPE::StageEX);
+    if (!world.scenes().has(scene)) {
+        world.scenes().add(scene, [winter](rt::World& w) { BuildEventScene(w, winter); });
+    }
+    world.scenes().load(scene);
+}
+
 void PrepareStageSounds(int stage) {
     rt::ClipLibrary& clips = rt::ClipLibrary::shared();
     if (!clips.contains("se_slide")) RegisterBoardSounds(clips);
@@ -135,10 +149,32 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
         reply["visitors"] = VisitorsJson(*control);
         return reply;
     });
+    // On an event stage: `event result` lays out two RANK10 panels that the next swipe toward the
+    // lower left merges into a RANK11, `event stuck` a board without a move, `event score` adds
+    // 10 000 points (each only while the stage waits for a swipe).
+    driver.add_command("event", [&world](const std::vector<std::string>& args) {
+        scr_02_10_ExBaseControl* ex = FindEventControl(world);
+        if (!ex) throw AutomationDriver::CommandError("there is no event stage");
+        const std::string what = args.empty() ? "" : args[0];
+        if (ex->m_StateEx != scr_02_10_ExBaseControl::eSTATE_LIST::MOVE) {
+            throw AutomationDriver::CommandError("the event stage is not waiting for a swipe");
+        }
+        if (what == "result") {
+            ex->ResultTest();
+        } else if (what == "stuck") {
+            ex->FailedTest();
+        } else if (what == "score") {
+            ex->ScoreUp();
+        } else {
+            throw AutomationDriver::CommandError("event wants result, stuck or score");
+        }
+        return Json::object();
+    });
     driver.add_command("state", [&world](const std::vector<std::string>& /*args*/) {
         Json reply;
         reply["scene"] = world.scenes().current();
-        const scr_02_00_FieldBaseControl* control = FindStageControl(world);
+        // The event stages report under "event" (below), not as a normal stage.
+        const scr_02_00_FieldBaseControl* control = FindEventControl(world) ? nullptr : FindStageControl(world);
         reply["state"] = control ? ToString(control->m_State) : "";
         // Off the stage: the state of the system root's boot, or of the logo scene.
         const auto* root = scr_00_00_SystemBaseControl::Instance();
@@ -232,6 +268,45 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
                 reply["resultDisplay"] = scr_02_00_FieldResultControl::StateName(result->m_State);
                 reply["movie"] = result->m_MovieName;
             }
+        }
+        // On an event stage: the controller's state, the scores, the paw's queue and the board.
+        if (const scr_02_10_ExBaseControl* ex = FindEventControl(world)) {
+            const auto* adv = dynamic_cast<const scr_02_10_ExAdvControl*>(ex);
+            const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+            reply["state"] = scr_02_10_ExBaseControl::StateName(ex->m_StateEx);
+            Json e = Json::object();
+            e["winter"] = adv != nullptr;
+            e["state"] = scr_02_10_ExBaseControl::StateName(ex->m_StateEx);
+            e["score"] = adv ? adv->m_Score : ex->DisplayScore();
+            e["shown"] = ex->DisplayScore();
+            e["best"] = hub ? hub->GetRefHighScore() : 0;
+            e["eventTotal"] = hub && adv ? hub->GetAdventTotalScore(adv->m_AdventType) : 0;
+            e["advItemNo"] = adv ? adv->m_AdvItemNo : 0;
+            e["resultGrade"] = ex->m_ResultGrade;
+            e["coinBonus"] = ex->m_CoinBonus;
+            Json ecells = Json::array();
+            Json queue = Json::array();
+            if (const scr_02_10_ExPnlManager* eb = ex->ExBoard()) {
+                int ecat = -1;
+                for (std::size_t i = 0; i < eb->m_PnlCtrls.size(); ++i) {
+                    const scr_02_00_PnlControl* cell = eb->m_PnlCtrls[i].get();
+                    const scr_02_00_OrnamentControl* orn = cell ? cell->Orn() : nullptr;
+                    ecells.push_back(cell ? ToInt(cell->GetObjType()) : 0);
+                    if (ecat < 0 && orn && orn->GetActiveCatObj()) ecat = static_cast<int>(i);
+                }
+                reply["cat"] = ecat;
+                for (int c : eb->m_MakeRankMaxPnl)
+                    queue.push_back(c);
+                e["pawCell"] = eb->m_HandCell;
+                e["pawOut"] = eb->m_IsCatHand;
+                e["pawCat"] = eb->m_HandCnt;
+                e["result"] = scr_02_00_PnlManager::ResultStateName(eb->m_ResState);
+                reply["score"] = eb->GetScore();
+            }
+            e["pawQueue"] = std::move(queue);
+            if (ex->m_HasRequestedHome) e["homeInterstitial"] = ex->m_HomeWithInterstitial;
+            reply["cells"] = ecells;
+            reply["event"] = std::move(e);
         }
         // On a daily or tutorial scene: the controller's state (the script's in the tutorial), the
         // board, and under "daily" the quest, its goal and counter.

@@ -26,6 +26,11 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty,
                  SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready,
                  bool withSkillTutorial = false);
 
+// Makes sure the same managers exist and loads the refill stage's scene (winter false) or the
+// winter stage's.
+void LaunchEventStage(rt::World& world, bool winter,
+                      SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready);
+
 // Asks the clip library ahead of time for the sounds stage `stage` (from 1) plays from its first
 // frame on: the board's effects, then the stage music. In the background they are made while the
 // window opens and the scene is built.
@@ -37,7 +42,9 @@ void PrepareStageSounds(int stage);
 // logo scene the logo's state. On home "state" is home's step and "home" holds {"step", "home_state",
 // "coins", "login" (the day's login check: None, Login, Already_Login), "bonus_cycle" (the login bonus
 // cycle position 0 .. 3), "bonus_taken", "skills" (the stock of Back, Change, Clean, LvUp), "menu_enabled",
-// "advent_home"}.
+// "advent_home"}. On an event stage "cells" and "cat" are its board's and "event" holds {"winter", "state", "score"
+// (the run score), "best", "eventTotal", "advItemNo", "pawQueue" (the cells waiting for a paw, in the order made),
+// "pawCell", "pawOut", "resultGrade", "coinBonus"}.
 void AddStageCommands(rt::World& world, AutomationDriver& driver);
 
 }  // namespace app

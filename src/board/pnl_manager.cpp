@@ -263,7 +263,7 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
     if (isMarge) m_IsMarge = true;
 
     scr_GameDataControl* hub = scr_GameDataControl::Instance();
-    const int stage = hub ? hub->GetLastPlayStage() : 0;
+    const int stage = m_UnlockStageID >= 0 ? m_UnlockStageID : hub ? hub->GetLastPlayStage() : 0;
     const int substage = hub ? hub->GetLastPlaySubStage() : 0;
     if (hub && m_IsUnlockPanels && !hub->GetUnLockPanel(stage, ToInt(type))) {
         hub->SetUnLockPanel(stage, ToInt(type), true);
@@ -272,6 +272,7 @@ void scr_02_00_PnlManager::MakeObject(scr_02_00_PnlControl* pnlCtrl, ePANEL_LEVE
         hub->SaveUnLockPanelData(stage, ToInt(type));
         m_IsUnlockHeld = true;
     }
+    if (m_PanelMadeCallBack) m_PanelMadeCallBack(cell, type);
 
     if (!m_Model.IsNewHighest(type)) return;
 

@@ -147,6 +147,11 @@ public:
     std::vector<rt::Material> m_BaseMaterial;
     // New levels made on this board unlock gallery panels (not on the daily and tutorial board).
     bool m_IsUnlockPanels = true;
+    // The gallery stage those unlocks go to; below 0, the stage of the last play.
+    int m_UnlockStageID = -1;
+    // Invoked after every panel piece this board makes, with its cell and level (the event board
+    // sends its paw for the top panels).
+    std::function<void(int, ePANEL_LEVEL)> m_PanelMadeCallBack;
     // Invoked right after the model has computed a move that changed the board.
     std::function<void(const BoardModel::MoveResult&)> m_MoveResultCallBack;
     scr_02_00_FieldClearData m_FieldClearData;

@@ -275,6 +275,8 @@ public:
     static bool NeedsInterstitial(int stage, int subStage, int clearCount);
     void RequestHome();
     void ReqestSceneWipeToHome(bool bIsNeedInterstitial);
+    // Asks again for a way home the system root could not take yet (each frame).
+    void StepHomeRequest(float dt);
     void RequestFadeHome();
     void RestartEndAds();
     int GetAnalyticsId() const;
@@ -369,7 +371,6 @@ private:
     // The result count after the end of a stage, ending in `onEnd`.
     void StartCount(void (scr_02_00_FieldBaseControl::*onEnd)());
     void StepEndOfStage(float dt);
-    void StepHomeRequest(float dt);
     void ColPanel(bool in, float seconds);
     void ScreenFadeIn();
     // Where OPTION returns to when its window closes.

@@ -99,13 +99,16 @@ def gift(cx, base, w, h, col, ribbon=GOLD, lid=True):
 # upper left (flip it for the right paw).
 
 
-def paw(fur, closed):
+def paw(fur, closed, long=False):
+    # The long paw is the same paw in a picture three times as wide, its arm reaching to the
+    # picture's corner: on the board its arm comes from beyond the screen's edge.
+    o = 384 if long else 0
     top, fr, deep, light, _ = K.FURS[fur]
     defs = K.lin("arm", [(0, top, 1), (1, fr, 1)], 0, 0, 1, 1)
-    arm = "M-40 -40 L160 160"
-    b = [P(arm, "none", INK, 86), P(arm, "none", "url(#arm)", 72),
-         P("M34 10 L60 36 M74 50 L100 76 M12 50 L34 72", "none", deep, 8)]
-    cx, cy = 192, 192
+    arm = "M-40 -40 L%s %s" % (f(160 + o), f(160 + o))
+    stripes = P("M34 10 L60 36 M74 50 L100 76 M12 50 L34 72", "none", deep, 8)
+    b = [P(arm, "none", INK, 86), P(arm, "none", "url(#arm)", 72), g(stripes, o, o) if long else stripes]
+    cx, cy = 192 + o, 192 + o
     if closed:
         b.append(K.ellipse(cx, cy, 76, 66, fr, INK, 7))
         for i in range(3):
@@ -122,7 +125,7 @@ def paw(fur, closed):
         for x, y in ((-48, -18), (-19, -46), (19, -46), (48, -18)):
             b.append(K.ellipse(cx + x, cy + y, 15, 18, pad, INK, 4))
         b.append(K.ellipse(cx - 24, cy + 6, 8, 5, WHITE, None, 0, ' opacity="0.6"'))
-    return K.svg(384, 384, b, defs)
+    return K.svg(384 + 2 * o, 384 + 2 * o, b, defs)
 
 
 # ---- the white cat ---------------------------------------------------------------------------------
@@ -136,6 +139,7 @@ def white_cat():
               K.circle(0, 18, 7, GOLD, INK, 4)], 226, 46)
     K.write(OUT, "whitecat_react", K.kitten_svg("sit_happy", "white", extras_before=sh, extras_after=[mark],
                                                 hat="winter"))
+    K.write(OUT, "whitecat_react_plain", K.kitten_svg("sit_happy", "white", extras_before=sh, extras_after=[mark]))
 
 
 # ---- advent calendar -------------------------------------------------------------------------------------
@@ -332,6 +336,8 @@ def main():
     for fur in K.HOME_CATS:
         K.write(OUT, "paw_%s_open" % fur, paw(fur, False))
         K.write(OUT, "paw_%s_closed" % fur, paw(fur, True))
+        K.write(OUT, "paw_%s_open_long" % fur, paw(fur, False, True))
+        K.write(OUT, "paw_%s_closed_long" % fur, paw(fur, True, True))
     white_cat()
     K.write(OUT, "calendar_board", calendar_board())
     K.write(OUT, "calendar_box", calendar_box())

@@ -7,6 +7,7 @@
 #include "base/utils_control.h"
 #include "board/flick_control.h"
 #include "board/stage_board.h"
+#include "event/advent_calendar.h"
 #include "event/ex_base_control.h"
 #include "runtime/clip_library.h"
 #include "runtime/sprite.h"
@@ -152,6 +153,30 @@ scr_02_10_ExBaseControl* BuildEventScene(rt::World& world, bool winter) {
         control = adv;
         auto* advUi = scr_02_10_ExUIControl::Build<scr_02_10_ExAdvUIControl>(world, field);
         BuildNextPanel(*advUi);
+        // The calendar in the top left corner, where the normal stage has its gauge.
+        if (AdventCalendar* cal = BuildAdventCalendar(advUi->object(), {-262, 548}, 290)) {
+            const rt::Handle<AdventCalendar> h(cal);
+            AdventCalendarLink& link = advUi->m_AdventCalendar;
+            link.Init = [h] {
+                if (auto* c = h.get()) c->Init();
+            };
+            link.RefSetAdvNum = [](int total, int& advNum) { AdventCalendar::RefSetAdvNum(total, advNum); };
+            link.SetCmnNumText = [h](int advNum) {
+                if (auto* c = h.get()) c->SetCmnNumText(advNum);
+            };
+            link.ActiveAdventObj = [h](int n) {
+                if (auto* c = h.get()) c->ActiveAdventObj(n);
+            };
+            link.ActiveGetItem = [h](int n) {
+                if (auto* c = h.get()) c->ActiveGetItem(n);
+            };
+            link.SetIsActive = [h](bool active) {
+                if (auto* c = h.get()) AdventCalendar::SetIsActive(c->object(), active);
+            };
+            link.BindAnimEndEvent = [h](std::function<void(int)> done) {
+                if (auto* c = h.get()) c->m_AnimEndEvent = std::move(done);
+            };
+        }
         ui = advUi;
         control->m_BGM_Stage = clips.get("bgm_winter");
     } else {

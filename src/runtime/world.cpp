@@ -226,8 +226,19 @@ void World::step(float dt) {
     stepping_ = false;
 }
 
+void World::deliver(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Pause) {
+        notify_pause(e.down);
+    } else if (e.kind == InputEvent::Kind::TimeAway) {
+        pass_time_away(e.seconds);
+    } else {
+        input_.deliver(e);
+    }
+}
+
 void World::notify_pause(bool paused) {
     if (paused == paused_) return;
+    input_.note(InputEvent::make(InputEvent::Kind::Pause, 0, {}, paused));
     WorldScope scope(*this);
     paused_ = paused;
     audio_->suspend_all(paused);
@@ -240,6 +251,9 @@ void World::notify_pause(bool paused) {
 
 void World::pass_time_away(double seconds) {
     if (!(seconds > 0.0)) return;
+    InputEvent away = InputEvent::make(InputEvent::Kind::TimeAway);
+    away.seconds = seconds;
+    input_.note(away);
     time_away_ += seconds;
     time_.real_time += seconds;
     clock_.advance(seconds);

@@ -291,6 +291,10 @@ PlayRecorder::PlayRecorder(rt::World& world, std::string save_path)
 PlayRecorder::~PlayRecorder() = default;
 
 void PlayRecorder::watch(AutomationDriver& driver) {
+    // replay: the file the play now running is kept in (a soak run prints it when it fails).
+    driver.add_command("replay", [this](const std::vector<std::string>&) {
+        return Json{{"file", path_}, {"recording", active_}, {"frame", frame_}};
+    });
     driver.set_command_observer([this](const std::vector<std::string>& words) {
         if (words.empty() || !KeptCommand(words[0])) return;
         std::vector<std::string> escaped;
@@ -692,6 +696,8 @@ void RemoveSave(const std::string& path) {
         std::filesystem::remove(path + suffix, ec);
 }
 
+constexpr std::uint64_t kLeaveSlack = rt::kFramesPerSecond;
+
 // Plays one part; false with `div` filled when it went another way. `next_boot` is the save hash
 // the next part's start found (0 for the last part): a part cut short by a kill must end on it.
 bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save_path, Json& div, Json& result) {
@@ -765,7 +771,8 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
 
     const std::uint64_t frames = part.ended ? part.end_frame : part.last_frame + 1;
     bool ok = true;
-    for (frame = 0; ok && !left && frame < frames + (part.ended && part.end_how == "leave" ? 1 : 0); ++frame) {
+    for (frame = 0; ok && !left && frame < frames + (part.ended && part.end_how == "leave" ? 1 + kLeaveSlack : 0);
+         ++frame) {
         auto it = part.events.find(frame);
         static const std::vector<Event> none;
         const std::vector<Event>& events = it == part.events.end() ? none : it->second;
@@ -828,9 +835,16 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
                 div["expected"] = "the play left the stage at frame " + std::to_string(part.end_frame);
                 ok = false;
             } else if (frame != part.end_frame) {
-                diverged(frame, "end");
-                div["expected"] = "the play left the stage at frame " + std::to_string(part.end_frame);
-                ok = false;
+                // The way out (the fade to the next scene) runs on the managers of the whole game, which
+                // a play started from home made in another order than the playback makes them: the frame
+                // it leaves on may differ a little. What the stage left behind must not.
+                if (frame + kLeaveSlack < part.end_frame || frame > part.end_frame + kLeaveSlack) {
+                    diverged(frame, "end");
+                    div["expected"] = "the play left the stage at frame " + std::to_string(part.end_frame);
+                    ok = false;
+                }
+                result["leftAt"] = frame;
+                result["playLeftAt"] = part.end_frame;
             }
             end_rows = left_rows;
         } else if (left) {

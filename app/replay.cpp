@@ -203,7 +203,7 @@ std::string EventFields(const rt::InputEvent& e) {
         case K::Swipe:
             return "sw\t" + v(e.pos) + "\t" + Hex(e.deg) + "\t" + Hex(e.length) + "\t" + std::to_string(e.frames);
         case K::Pause:
-            return std::string("pa\t") + (e.down ? "1" : "0");
+            return std::string("pa\t") + (e.down ? "1" : "0") + "\t" + Hex(e.seconds);
         case K::TimeAway:
             return "aw\t" + Hex(e.seconds);
     }
@@ -681,6 +681,7 @@ rt::InputEvent ToEvent(const std::vector<std::string>& f, bool& ok) {
     } else if (k == "pa") {
         e.kind = K::Pause;
         e.down = at(1) == "1";
+        e.seconds = FromHex(at(2));
     } else if (k == "aw") {
         e.kind = K::TimeAway;
         e.seconds = FromHex(at(1));

@@ -62,7 +62,7 @@ struct InputEvent {
     float deg = 0.0f;
     float length = 0.0f;
     int frames = 0;
-    double seconds = 0.0;
+    double seconds = 0.0;  // TimeAway: the time away; Pause: the real time it came at
 
     static InputEvent make(Kind kind, int id = 0, Vec2 pos = {}, bool down = false);
 };

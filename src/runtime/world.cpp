@@ -228,6 +228,7 @@ void World::step(float dt) {
 
 void World::deliver(const InputEvent& e) {
     if (e.kind == InputEvent::Kind::Pause) {
+        time_.real_time = e.seconds;
         notify_pause(e.down);
     } else if (e.kind == InputEvent::Kind::TimeAway) {
         pass_time_away(e.seconds);
@@ -238,7 +239,10 @@ void World::deliver(const InputEvent& e) {
 
 void World::notify_pause(bool paused) {
     if (paused == paused_) return;
-    input_.note(InputEvent::make(InputEvent::Kind::Pause, 0, {}, paused));
+    // With the real time it came at: what the pause handlers read, when a window's clock gives it.
+    InputEvent notice = InputEvent::make(InputEvent::Kind::Pause, 0, {}, paused);
+    notice.seconds = time_.real_time;
+    input_.note(notice);
     WorldScope scope(*this);
     paused_ = paused;
     audio_->suspend_all(paused);

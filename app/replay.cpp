@@ -443,9 +443,9 @@ void PlayRecorder::start_play(int stage) {
     const rt::Time& t = world_.time();
     write("time\t" + Hex(t.delta) + "\t" + Hex(t.game_time) + "\t" + Hex(t.real_time) + "\t" + std::to_string(t.frame) +
           "\t" + Hex(world_.time_away()));
-    const auto rows = ReadSaveRows(world_.prefs());
-    write("save\t" + std::to_string(rows.size()));
-    for (const SaveRow& row : rows)
+    start_rows_ = ReadSaveRows(world_.prefs());
+    write("save\t" + std::to_string(start_rows_.size()));
+    for (const SaveRow& row : start_rows_)
         write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
     write("go");
     revision_ = world_.prefs().revision();
@@ -467,11 +467,25 @@ void PlayRecorder::end_play(const char* how, const rt::PreferenceStore& store) {
     write(std::string("end\t") + how + "\t" + std::to_string(frame_));
     write("board\t" + CellsText(board_));
     write("score\t" + std::to_string(score_));
+    // The save as it ended, as the values that differ from the start (and the keys gone).
     const auto rows = ReadSaveRows(store);
-    write("save\t" + std::to_string(rows.size()));
-    for (const SaveRow& row : rows)
-        write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
+    std::map<std::string, const SaveRow*> start;
+    for (const SaveRow& row : start_rows_)
+        start[row.key] = &row;
+    std::vector<std::string> lines;
+    for (const SaveRow& row : rows) {
+        auto it = start.find(row.key);
+        if (it == start.end() || !(*it->second == row))
+            lines.push_back(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
+        if (it != start.end()) start.erase(it);
+    }
+    for (const auto& [key, row] : start)
+        lines.push_back("gone\t" + Escape(key));
+    write("delta\t" + std::to_string(lines.size()));
+    for (const std::string& line : lines)
+        write(line);
     write("done");
+    start_rows_.clear();
     out_.flush();
     out_.close();
 }
@@ -575,9 +589,21 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
             part->time = {static_cast<float>(FromHex(f[1])), FromHex(f[2]), FromHex(f[3]), unum(4)};
             part->away = FromHex(f[5]);
         } else if (k == "save") {
-            rows = part->ended ? &part->end_save : &part->save;
+            rows = &part->save;
+        } else if (k == "delta") {
+            part->end_save = part->save;
+            rows = &part->end_save;
+        } else if (k == "gone" && rows && f.size() > 1) {
+            const std::string key = Unescape(f[1]);
+            std::erase_if(*rows, [&](const SaveRow& r) { return r.key == key; });
         } else if (k == "r" && rows && f.size() > 3) {
-            rows->push_back({Unescape(f[2]), static_cast<int>(num(1)), Unescape(f[3])});
+            SaveRow row{Unescape(f[2]), static_cast<int>(num(1)), Unescape(f[3])};
+            auto same = std::find_if(rows->begin(), rows->end(), [&](const SaveRow& r) { return r.key == row.key; });
+            if (rows == &part->end_save && same != rows->end()) {
+                *same = std::move(row);
+            } else {
+                rows->push_back(std::move(row));
+            }
         } else if (k == "go" || k == "done") {
             rows = nullptr;
         } else if (k == "e" && f.size() > 3) {
@@ -601,6 +627,10 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
         } else if (k == "toolong") {
             part->too_long = true;
         }
+    }
+    for (Part& p : file.parts) {
+        std::sort(p.end_save.begin(), p.end_save.end(),
+                  [](const SaveRow& a, const SaveRow& b) { return a.key < b.key; });
     }
     if (file.parts.empty()) {
         error = "'" + path + "' holds no play";
@@ -824,6 +854,8 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
         } else if (auto s = part.save_checks.find(frame);
                    s != part.save_checks.end() && s->second != HashSaveRows(ReadSaveRows(world.prefs()))) {
             diverged(frame, "save");
+            div["board"] = CellsText(cells);
+            div["score"] = score;
             ok = false;
         }
     }

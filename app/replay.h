@@ -9,7 +9,8 @@
 // driver's commands that reach into the game other than through the input, and checks along the
 // way: a hash of the random state, the board and the score on frames with input and every second,
 // and a hash of the whole save whenever it was written. The play ends when the stage's scene is
-// left or the game quits, with the board, the score and the whole save as they ended.
+// left or the game quits, with the board, the score and the save as they ended (the values that
+// differ from the start).
 //
 // A play that was killed and taken up again by the next start continues the same file: a new
 // part begins with the save as that start found it and as the stage found it.
@@ -100,6 +101,7 @@ private:
     std::int64_t clock_base_ = 0;
     double clock_elapsed_ = 0.0;
     std::int64_t system_seconds_ = -1;
+    std::vector<SaveRow> start_rows_;
     std::vector<int> board_;
     int score_ = 0;
 };

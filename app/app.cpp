@@ -14,6 +14,7 @@
 
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/replay.h"
 #include "app/save_notices.h"
 #include "app/sound_recorder.h"
 #include "app/stage_launch.h"
@@ -34,22 +35,6 @@ using Clock = std::chrono::steady_clock;
 // As near the start of the process as the program can see: before main, once the libraries are loaded.
 const Clock::time_point process_started = Clock::now();
 
-void map_keys(rt::Input& input) {
-    // Each arrow swipes toward the wall 45 degrees counter-clockwise of it; the
-    // corner letters swipe straight at the wall in their corner.
-    const struct {
-        rt::Key keys[3];
-        float deg;
-    } map[] = {
-        {{rt::Key::Right, rt::Key::D, rt::Key::E}, 45.0f},
-        {{rt::Key::Up, rt::Key::W, rt::Key::Q}, 135.0f},
-        {{rt::Key::Left, rt::Key::A, rt::Key::Z}, 225.0f},
-        {{rt::Key::Down, rt::Key::S, rt::Key::C}, 315.0f},
-    };
-    for (const auto& m : map) {
-        for (rt::Key k : m.keys) input.map_key_to_swipe(k, m.deg);
-    }
-}
 
 std::unique_ptr<std::istream> open_script(const std::string& script, std::string& error) {
     if (script.empty()) return nullptr;
@@ -69,7 +54,23 @@ std::unique_ptr<std::istream> open_script(const std::string& script, std::string
 
 }  // namespace
 
+void MapSwipeKeys(rt::Input& input) {
+    const struct {
+        rt::Key keys[3];
+        float deg;
+    } map[] = {
+        {{rt::Key::Right, rt::Key::D, rt::Key::E}, 45.0f},
+        {{rt::Key::Up, rt::Key::W, rt::Key::Q}, 135.0f},
+        {{rt::Key::Left, rt::Key::A, rt::Key::Z}, 225.0f},
+        {{rt::Key::Down, rt::Key::S, rt::Key::C}, 315.0f},
+    };
+    for (const auto& m : map) {
+        for (rt::Key k : m.keys) input.map_key_to_swipe(k, m.deg);
+    }
+}
+
 int run(const Options& o) {
+    if (!o.replay.empty()) return RunReplay(o);
 #ifdef __GLIBC__
     // Pictures and sounds are large and come and go, many made on other threads: above 256 KB each gets
     // pages of its own, given back to the system as soon as it is freed, rather than growing the heaps
@@ -133,7 +134,12 @@ int run(const Options& o) {
         world.set_audio(audio.get());
     }
     world.set_device(device.get());
-    map_keys(world.input());
+    MapSwipeKeys(world.input());
+
+    // The plays of stages are kept beside the save (not by a second copy that plays without saving).
+    std::unique_ptr<PlayRecorder> plays;
+    if (store_status.usable && !store_status.kept_file.empty())
+        plays = std::make_unique<PlayRecorder>(world, store_status.path);
 
     GameSetup setup{o, store_status};
     setup_game(world, setup);
@@ -148,6 +154,7 @@ int run(const Options& o) {
     if (script) {
         driver = std::make_unique<AutomationDriver>(world, *script, std::cout, screenshot);
         add_game_commands(world, *driver);
+        if (plays) plays->watch(*driver);
     }
 
     const auto started = Clock::now();
@@ -157,7 +164,9 @@ int run(const Options& o) {
 
     for (;;) {
         const auto frame_start = Clock::now();
+        if (plays) plays->before_input();
         world.input().begin_frame();
+        if (plays) plays->frame_begun();
         if (window && !window->pump(world.input())) break;
         if (world.device().quit_requested()) break;
         if (driver && !driver->prepare_frame()) break;
@@ -175,7 +184,9 @@ int run(const Options& o) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        if (plays) plays->before_step(dt);
         world.step(dt);
+        if (plays) plays->after_step();
         if (recorder) recorder->advance(dt);
         if (driver) driver->frame_done();
 
@@ -201,11 +212,14 @@ int run(const Options& o) {
             break;  // headless without a script: one second of game time
         }
     }
+    if (plays) plays->at_quit();
     world.prefs().save();
     driver.reset();
     world_owner.reset();
     // The world, the store's only holder, is gone: nothing reaches the store any more.
     CloseSaveStore(*store, store_status);
+    if (plays) plays->after_close(*store);
+    plays.reset();
     if (recorder && !recorder->finish()) {
         std::cerr << "quillory: " << recorder->error() << "\n";
         return 1;

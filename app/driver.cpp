@@ -269,6 +269,7 @@ Json AutomationDriver::run_line(const std::string& line) {
     }
     const std::string& cmd = words[0];
     const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (observer_) observer_(words);
     Json answer;
     try {
         bool waits = false;

@@ -55,6 +55,12 @@ public:
         deferred_handlers_[name] = std::move(handler);
     }
 
+    // Sees each command's words before it runs (the recorder of plays keeps those that reach into
+    // the game other than through the input).
+    void set_command_observer(std::function<void(const std::vector<std::string>&)> observer) {
+        observer_ = std::move(observer);
+    }
+
     // Runs commands until one needs a frame. False when the script has ended or quit.
     bool prepare_frame();
     void frame_done();
@@ -87,6 +93,7 @@ private:
     // Input actions of a multi-frame command, one per frame.
     std::vector<std::function<void()>> actions_;
     bool finished_ = false;
+    std::function<void(const std::vector<std::string>&)> observer_;
 };
 
 }  // namespace app

@@ -77,6 +77,8 @@ std::string usage() {
            "  --stage ex|xmas     open the refill stage or the winter stage directly\n"
            "  --skill-tutorial    with --stage: play stage 1's skill tutorial of that substage if not done yet\n"
            "  --sound-out FILE    headless: mix the game's sound in step with the frames into a WAV file\n"
+           "  --replay FILE       play a kept play back headless and say whether it ended the same way\n"
+           "                      (--save PATH: a new file where the playback's save is kept)\n"
            "  --first-frame-exit  draw the first frame, print how long after the start it was shown, and stop\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
@@ -126,6 +128,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
                 return r;
             }
             o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return r;
+            if (o.replay.empty()) {
+                r.error = "--replay needs a file path";
+                return r;
+            }
         } else if (a == "--script") {
             if (!value(o.script)) return r;
             if (o.script.empty()) {

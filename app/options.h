@@ -33,6 +33,7 @@ struct Options {
     std::optional<StageChoice> stage;
     std::string lang;  // empty: the device's language
     std::string sound_out;  // headless: the mix is written to this WAV file
+    std::string replay;  // a replay file to play back instead of playing
     bool first_frame_exit = false;  // draw one frame, say when it was shown, and stop
     bool help = false;
     bool version = false;

@@ -93,12 +93,13 @@ DateTime DeviceClock::now() const {
 
 void DeviceClock::set(const DateTime& t) {
     overridden_ = true;
+    held_ = false;
     base_ = t.to_seconds();
     elapsed_ = 0.0;
 }
 
 void DeviceClock::advance(double seconds) {
-    if (overridden_) elapsed_ += seconds;
+    if (overridden_ && !held_) elapsed_ += seconds;
 }
 
 }  // namespace rt

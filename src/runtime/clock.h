@@ -44,8 +44,25 @@ public:
     bool overridden() const { return overridden_; }
     void advance(double seconds);
 
+    // What the clock reads from, for a replay to put back: a time that is held stays as
+    // it is until the next restore.
+    struct State {
+        bool overridden = false;
+        bool held = false;
+        std::int64_t base = 0;
+        double elapsed = 0.0;
+    };
+    State state() const { return {overridden_, held_, base_, elapsed_}; }
+    void restore(const State& s) {
+        overridden_ = s.overridden;
+        held_ = s.held;
+        base_ = s.base;
+        elapsed_ = s.elapsed;
+    }
+
 private:
     bool overridden_ = false;
+    bool held_ = false;
     std::int64_t base_ = 0;
     double elapsed_ = 0.0;
 };

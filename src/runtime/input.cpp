@@ -149,34 +149,72 @@ void Input::set_touch(int id, Vec2 pos, TouchPhase phase) {
     if (phase == TouchPhase::Began) touches_.push_back({id, pos, {}, TouchPhase::Began});
 }
 
+InputEvent InputEvent::make(Kind kind, int id, Vec2 pos, bool down) {
+    InputEvent e;
+    e.kind = kind;
+    e.id = id;
+    e.pos = pos;
+    e.down = down;
+    return e;
+}
+
+namespace {
+InputEvent event(InputEvent::Kind kind, int id = 0, Vec2 pos = {}, bool down = false) {
+    return InputEvent::make(kind, id, pos, down);
+}
+}  // namespace
+
+void Input::deliver(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::TouchDown: touch_down(e.id, e.pos); break;
+        case K::TouchMove: touch_move(e.id, e.pos); break;
+        case K::TouchUp: touch_up(e.id, e.pos); break;
+        case K::TouchCancel: touch_cancel(e.id); break;
+        case K::MouseMove: mouse_move(e.pos); break;
+        case K::MouseButton: mouse_button(e.down, e.pos); break;
+        case K::KeyDown: key_down(e.key); break;
+        case K::Text: text_typed(e.text); break;
+        case K::Swipe: queue_swipe(e.pos, e.deg, e.length, e.frames); break;
+        case K::Pause:
+        case K::TimeAway: break;
+    }
+}
+
 void Input::touch_down(int id, Vec2 pos) {
+    note(event(InputEvent::Kind::TouchDown, id, pos));
     // Real fingers use ids from 1 so that 0 stays the mouse's.
     set_touch(id + 1, pos, TouchPhase::Began);
     pointer_ = pos;
 }
 
 void Input::touch_move(int id, Vec2 pos) {
+    note(event(InputEvent::Kind::TouchMove, id, pos));
     set_touch(id + 1, pos, TouchPhase::Moved);
     pointer_ = pos;
 }
 
 void Input::touch_up(int id, Vec2 pos) {
+    note(event(InputEvent::Kind::TouchUp, id, pos));
     set_touch(id + 1, pos, TouchPhase::Ended);
     pointer_ = pos;
 }
 
 void Input::touch_cancel(int id) {
+    note(event(InputEvent::Kind::TouchCancel, id));
     for (auto& t : touches_) {
         if (t.id == id + 1) t.phase = TouchPhase::Canceled;
     }
 }
 
 void Input::mouse_move(Vec2 pos) {
+    note(event(InputEvent::Kind::MouseMove, 0, pos));
     pointer_ = pos;
     if (mouse_touch_active_) set_touch(0, pos, TouchPhase::Moved);
 }
 
 void Input::mouse_button(bool down, Vec2 pos) {
+    note(event(InputEvent::Kind::MouseButton, 0, pos, down));
     pointer_ = pos;
     if (down == mouse_down_) return;
     mouse_down_ = down;
@@ -197,6 +235,9 @@ void Input::mouse_button(bool down, Vec2 pos) {
 }
 
 void Input::key_down(Key key) {
+    InputEvent e = event(InputEvent::Kind::KeyDown);
+    e.key = key;
+    note(e);
     keys_.push_back(key);
 }
 
@@ -207,9 +248,19 @@ bool Input::key_swipe(Key key, float& deg) const {
     return true;
 }
 
-void Input::text_typed(const std::string& utf8) { typed_ += utf8; }
+void Input::text_typed(const std::string& utf8) {
+    InputEvent e = event(InputEvent::Kind::Text);
+    e.text = utf8;
+    note(e);
+    typed_ += utf8;
+}
 
 void Input::queue_swipe(Vec2 from, float deg, float length, int frames) {
+    InputEvent e = event(InputEvent::Kind::Swipe, 0, from);
+    e.deg = deg;
+    e.length = length;
+    e.frames = frames;
+    note(e);
     frames = std::max(frames, 1);
     const float r = deg * 3.14159265358979f / 180.0f;
     const Vec2 dir{std::cos(r), std::sin(r)};

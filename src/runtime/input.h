@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,8 +36,47 @@ enum class Key {
 const char* to_string(Key k);
 Key key_from_name(const std::string& name);  // "up", "escape", "w", ...; Key::None if unknown
 
+// One input as the platform (or the automation driver) delivered it, for a recorder to keep
+// and a replay to deliver again. Pause and TimeAway are the application's pause notice and
+// the time spent away, which the world passes on.
+struct InputEvent {
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseMove,
+        MouseButton,
+        KeyDown,
+        Text,
+        Swipe,
+        Pause,
+        TimeAway,
+    };
+    Kind kind = Kind::KeyDown;
+    int id = 0;
+    Vec2 pos{};
+    bool down = false;  // MouseButton: pressed; Pause: paused
+    Key key = Key::None;
+    std::string text;
+    float deg = 0.0f;
+    float length = 0.0f;
+    int frames = 0;
+    double seconds = 0.0;  // TimeAway: the time away; Pause: the real time it came at
+
+    static InputEvent make(Kind kind, int id = 0, Vec2 pos = {}, bool down = false);
+};
+
 class Input {
 public:
+    // Every event delivered from now on is passed to `recorder` first (empty: none).
+    void set_recorder(std::function<void(const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+    void note(const InputEvent& e) const {
+        if (recorder_) recorder_(e);
+    }
+    // Delivers a recorded event again (Pause and TimeAway go through the world).
+    void deliver(const InputEvent& e);
+
     // ---- platform side ----
     void begin_frame();
     void touch_down(int id, Vec2 pos);
@@ -92,6 +132,7 @@ private:
     std::vector<Key> keys_;
     std::string typed_;
     std::map<Key, float> key_swipes_;
+    std::function<void(const InputEvent&)> recorder_;
 };
 
 }  // namespace rt

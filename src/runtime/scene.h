@@ -47,6 +47,9 @@ public:
     void load(const std::string& name, SceneLoaded done = {});
     const std::string& current() const { return current_; }
     bool loading() const { return !queue_.empty(); }
+    // Called with the scene's name when a scene is about to be built: the old scene's objects
+    // are gone, the new one's do not exist yet (a recorder of plays starts and ends there).
+    void set_build_observer(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
 
 private:
     friend class World;
@@ -61,6 +64,7 @@ private:
     std::deque<Request> queue_;
     std::string current_;
     std::uint64_t frame_ = 0;
+    std::function<void(const std::string&)> observer_;
 };
 
 }  // namespace rt

@@ -226,8 +226,23 @@ void World::step(float dt) {
     stepping_ = false;
 }
 
+void World::deliver(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Pause) {
+        time_.real_time = e.seconds;
+        notify_pause(e.down);
+    } else if (e.kind == InputEvent::Kind::TimeAway) {
+        pass_time_away(e.seconds);
+    } else {
+        input_.deliver(e);
+    }
+}
+
 void World::notify_pause(bool paused) {
     if (paused == paused_) return;
+    // With the real time it came at: what the pause handlers read, when a window's clock gives it.
+    InputEvent notice = InputEvent::make(InputEvent::Kind::Pause, 0, {}, paused);
+    notice.seconds = time_.real_time;
+    input_.note(notice);
     WorldScope scope(*this);
     paused_ = paused;
     audio_->suspend_all(paused);
@@ -240,6 +255,9 @@ void World::notify_pause(bool paused) {
 
 void World::pass_time_away(double seconds) {
     if (!(seconds > 0.0)) return;
+    InputEvent away = InputEvent::make(InputEvent::Kind::TimeAway);
+    away.seconds = seconds;
+    input_.note(away);
     time_away_ += seconds;
     time_.real_time += seconds;
     clock_.advance(seconds);

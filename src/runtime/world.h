@@ -81,6 +81,14 @@ public:
     // time does not.
     void pass_time_away(double seconds);
     bool paused() const { return paused_; }
+    // Delivers a recorded input again: to the input, or as the pause notice or the time away.
+    void deliver(const InputEvent& e);
+    // The frame counters and the time spent away, as a replay restores them at a play's start.
+    double time_away() const { return time_away_; }
+    void restore_time(const Time& t, double time_away) {
+        time_ = t;
+        time_away_ = time_away;
+    }
 
     // ---- services ----
     Input& input() { return input_; }

@@ -130,6 +130,12 @@ TEST_F(HomeE2E, BootToHomeThenAStageAndBackAcrossAKilledBonusWindow) {
     game.send("key escape");
     Tap(game, Button(WaitForWindow(game, "MsgCom"), "Yes"));
     EXPECT_EQ(game.finish(), 0);
+
+    // The play of 1-1, started from home, replays to the same end.
+    const std::string replay = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(QUILLORY_BINARY) +
+                               "' --replay '" + (dir / "save.db.replays/stage-1-1-1.qrep").string() + "' > '" +
+                               (dir / "replay.txt").string() + "'";
+    EXPECT_EQ(std::system(replay.c_str()), 0);
 }
 
 }  // namespace

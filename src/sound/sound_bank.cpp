@@ -247,7 +247,9 @@ const char* SectionLabel(Section s) {
     return "A'''";
 }
 
-double BarSeconds(const Tune& t) { return BeatSeconds(t) * t.beats; }
+double BarSeconds(const Tune& t) {
+    return BeatSeconds(t) * t.beats;
+}
 
 std::vector<Part> FormOf(const Tune& t) {
     const int theme = static_cast<int>(t.chords.size());
@@ -363,7 +365,9 @@ std::vector<MelodyBar> ThemeMelody(const Tune& t) {
 }
 
 // The bridge's chords: away from the tonic, ending on the dominant that leads home.
-std::vector<int> BridgeChords() { return {3, 4, 2, 5, 3, 1, 4, 4}; }
+std::vector<int> BridgeChords() {
+    return {3, 4, 2, 5, 3, 1, 4, 4};
+}
 
 // A melody with passing notes: every note of a beat or more gives its last half beat to the step
 // towards the next note (or the step above, when the next is near).
@@ -470,7 +474,8 @@ void AddBar(synth::Sequence& seq, const Tune& t, const BarPlan& bar, double at) 
     const int backing = inst(v.backing_voice);
     const int low = inst(Voice::Bass);
     for (int k = 0; k < 3; ++k) {
-        AddNote(seq, pad, at, bar_seconds * 0.95, DegreeToMidi(t, tones[k] > 6 ? tones[k] - 7 : tones[k]), 0.8f * level);
+        AddNote(seq, pad, at, bar_seconds * 0.95, DegreeToMidi(t, tones[k] > 6 ? tones[k] - 7 : tones[k]),
+                0.8f * level);
     }
     switch (v.backing) {
         case Backing::Arp: {
@@ -513,15 +518,18 @@ void AddBar(synth::Sequence& seq, const Tune& t, const BarPlan& bar, double at) 
             AddNote(seq, inst(Voice::Shaker), at + e * beat * 0.5, 0.02, 80, (e % 2 ? 0.9f : 0.55f) * level);
         }
     }
-    if (v.bells && bar.bar_in_section % 2 == 0) AddNote(seq, inst(Voice::Bell), at, beat, DegreeToMidi(t, c + 14), 0.8f * level);
+    if (v.bells && bar.bar_in_section % 2 == 0)
+        AddNote(seq, inst(Voice::Bell), at, beat, DegreeToMidi(t, c + 14), 0.8f * level);
 }
 
 rt::ClipRef RenderTune(std::string name, const Tune& t) {
     synth::Sequence seq;
-    for (int v = 0; v <= static_cast<int>(Voice::Bubble); ++v) seq.instruments.push_back(MakeVoice(static_cast<Voice>(v)));
+    for (int v = 0; v <= static_cast<int>(Voice::Bubble); ++v)
+        seq.instruments.push_back(MakeVoice(static_cast<Voice>(v)));
     const std::vector<BarPlan> plan = PlanBars(t);
     const double bar_seconds = BarSeconds(t);
-    for (std::size_t b = 0; b < plan.size(); ++b) AddBar(seq, t, plan[b], static_cast<double>(b) * bar_seconds);
+    for (std::size_t b = 0; b < plan.size(); ++b)
+        AddBar(seq, t, plan[b], static_cast<double>(b) * bar_seconds);
 
     const double end = static_cast<double>(plan.size()) * bar_seconds;
     if (t.loop) {
@@ -531,7 +539,8 @@ rt::ClipRef RenderTune(std::string name, const Tune& t) {
         // A closing chord that rings out.
         const double beat = BeatSeconds(t);
         AddNote(seq, static_cast<int>(t.lead), end, beat * 2, DegreeToMidi(t, 7), 0.9f);
-        for (int d : {0, 2, 4}) AddNote(seq, static_cast<int>(Voice::Pad), end, beat * 3, DegreeToMidi(t, d), 0.8f);
+        for (int d : {0, 2, 4})
+            AddNote(seq, static_cast<int>(Voice::Pad), end, beat * 3, DegreeToMidi(t, d), 0.8f);
         AddNote(seq, static_cast<int>(Voice::Bass), end, beat * 3, DegreeToMidi(t, -7), 0.9f);
         AddNote(seq, static_cast<int>(Voice::Bell), end, beat * 2, DegreeToMidi(t, 14), 0.7f);
     }
@@ -966,9 +975,17 @@ const std::vector<Entry>& Entries() {
         {"se_button", false, [] { return synth::click("se_button"); }},
         {"se_popup", false, Popup},
         {"se_popup_ok", false,
-         [] { return Phrase("se_popup_ok", 800.0, {{Voice::Marimba, "E6 A6:3"}, {Voice::MusicBox, "r A6:3", 0.0, 0.4f}}); }},
-        {"se_cancel", false, [] { return Phrase("se_cancel", 700.0, {{Voice::Kalimba, "A5 E5:3"}}, 0.65f); }},
-        {"se_tab", false, [] { return Phrase("se_tab", 600.0, {{Voice::Marimba, "D6:0.5"}}, 0.6f); }},
+         [] {
+             return Phrase("se_popup_ok", 800.0, {{Voice::Marimba, "E6 A6:3"}, {Voice::MusicBox, "r A6:3", 0.0, 0.4f}});
+         }},
+        {"se_cancel", false,
+         [] {
+             return Phrase("se_cancel", 700.0, {{Voice::Kalimba, "A5 E5:3"}}, 0.65f);
+         }},
+        {"se_tab", false,
+         [] {
+             return Phrase("se_tab", 600.0, {{Voice::Marimba, "D6:0.5"}}, 0.6f);
+         }},
         {"se_coin", false,
          [] {
              return Phrase("se_coin", 900.0,
@@ -977,7 +994,9 @@ const std::vector<Entry>& Entries() {
         {"se_key", false, Key},
         {"se_stage_select", false, StageSelect},
         {"se_difficulty", false,
-         [] { return Phrase("se_difficulty", 1200.0, {{Voice::Marimba, "D5 A5:3"}}, 0.7f); }},
+         [] {
+             return Phrase("se_difficulty", 1200.0, {{Voice::Marimba, "D5 A5:3"}}, 0.7f);
+         }},
         {"se_stage_in", false,
          [] {
              return Phrase("se_stage_in", 1000.0,
@@ -991,7 +1010,9 @@ const std::vector<Entry>& Entries() {
                             {Voice::Bass, "r:1.5 C3:1.5", 0.0, 0.7f}});
          }},
         {"se_mode_home", false,
-         [] { return Phrase("se_mode_home", 1700.0, {{Voice::Kalimba, "G6 E6 C6 A5 G5 E5 C5:8"}}); }},
+         [] {
+             return Phrase("se_mode_home", 1700.0, {{Voice::Kalimba, "G6 E6 C6 A5 G5 E5 C5:8"}});
+         }},
         {"se_mode_event", false,
          [] {
              return Phrase("se_mode_event", 1500.0,
@@ -1045,7 +1066,10 @@ const std::vector<Entry>& Entries() {
          }},
         {"se_zoom", false, [] { return Sweep("se_zoom", synth::Wave::Triangle, 55.0, 3.0, 0.8, 0.6f); }},
         {"se_count_up", true, CountUp},
-        {"se_count_wheel", false, [] { return Phrase("se_count_wheel", 600.0, {{Voice::Marimba, "A6:1.5"}}, 0.6f); }},
+        {"se_count_wheel", false,
+         [] {
+             return Phrase("se_count_wheel", 600.0, {{Voice::Marimba, "A6:1.5"}}, 0.6f);
+         }},
         {"se_count_end", false,
          [] {
              return Phrase("se_count_end", 300.0,
@@ -1063,7 +1087,9 @@ const std::vector<Entry>& Entries() {
                            {{Voice::Marimba, "G4+D5:2"}, {Voice::Bell, "r:0.5 G6:3", 0.0, 0.6f}});
          }},
         {"se_consent_accept", false,
-         [] { return Phrase("se_consent_accept", 900.0, {{Voice::MusicBox, "E6 A6 E7:4"}}); }},
+         [] {
+             return Phrase("se_consent_accept", 900.0, {{Voice::MusicBox, "E6 A6 E7:4"}});
+         }},
     };
     return entries;
 }
@@ -1088,7 +1114,8 @@ void HoldPeaks(std::vector<float>& s, float ceiling) {
     const std::size_t total = s.size() + lag;
     for (std::size_t at = 0; at < total; at += kChunk) {
         const std::size_t n = std::min(kChunk, total - at);
-        for (std::size_t i = 0; i < n; ++i) frames[2 * i] = frames[2 * i + 1] = at + i < s.size() ? s[at + i] : 0.0f;
+        for (std::size_t i = 0; i < n; ++i)
+            frames[2 * i] = frames[2 * i + 1] = at + i < s.size() ? s[at + i] : 0.0f;
         limiter.process(frames.data(), n);
         // Samples at or after `at` are read before this chunk writes the ones `lag` before them.
         for (std::size_t i = 0; i < n; ++i) {
@@ -1105,17 +1132,19 @@ rt::ClipRef AtMixLevel(const rt::ClipRef& clip, SoundLevel level) {
     const float gain = synth::from_db((level == SoundLevel::Music ? kMusicDb : kEffectDb) - now);
     // A clip nobody else holds (a builder's fresh one; it was never made const) is levelled in place:
     // a piece of music is tens of megabytes.
-    std::shared_ptr<rt::AudioClip> out = clip.use_count() == 1 ? std::const_pointer_cast<rt::AudioClip>(clip)
-                                                               : std::make_shared<rt::AudioClip>(*clip);
+    std::shared_ptr<rt::AudioClip> out =
+        clip.use_count() == 1 ? std::const_pointer_cast<rt::AudioClip>(clip) : std::make_shared<rt::AudioClip>(*clip);
     std::vector<float>& s = out->samples;
     const float peak = synth::peak_of(s);
     if (level == SoundLevel::Music) {
         // Music keeps its loudness; the few peaks above its ceiling are held down.
-        for (float& v : s) v *= gain;
+        for (float& v : s)
+            v *= gain;
         if (peak * gain > kMusicPeak) HoldPeaks(s, kMusicPeak);
     } else {
         const float g = peak * gain > kLevelPeak ? kLevelPeak / peak : gain;
-        for (float& v : s) v *= g;
+        for (float& v : s)
+            v *= g;
     }
     return out;
 }

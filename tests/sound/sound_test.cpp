@@ -379,7 +379,8 @@ TEST(SoundBank, LoopingMusicLastsVariesAndJoinsWithoutASeam) {
         EXPECT_LT(rt::synth::to_db(rt::synth::peak_of(s)), -3.0f) << name;
 
         float inner = 0.0f;
-        for (std::size_t i = 1; i < s.size(); ++i) inner = std::max(inner, std::abs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            inner = std::max(inner, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), inner) << name;
 
         ASSERT_GE(form.sections.size(), 4u) << name;
@@ -389,14 +390,14 @@ TEST(SoundBank, LoopingMusicLastsVariesAndJoinsWithoutASeam) {
         const auto at = [&](const MusicSection& m) { return rt::synth::seconds_to_samples(m.start_seconds); };
         for (std::size_t a = 0; a < form.sections.size(); ++a) {
             for (std::size_t b = a + 1; b < form.sections.size(); ++b) {
-                const std::size_t n = rt::synth::seconds_to_samples(
-                    std::min(form.sections[a].seconds, form.sections[b].seconds));
+                const std::size_t n =
+                    rt::synth::seconds_to_samples(std::min(form.sections[a].seconds, form.sections[b].seconds));
                 float differ = 0.0f;
                 for (std::size_t i = 0; i < n && at(form.sections[b]) + i < s.size(); ++i) {
                     differ = std::max(differ, std::abs(s[at(form.sections[a]) + i] - s[at(form.sections[b]) + i]));
                 }
-                EXPECT_GT(differ, 0.01f) << name << ": " << form.sections[a].label << " and "
-                                         << form.sections[b].label << " are the same";
+                EXPECT_GT(differ, 0.01f) << name << ": " << form.sections[a].label << " and " << form.sections[b].label
+                                         << " are the same";
             }
         }
     }

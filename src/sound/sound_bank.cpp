@@ -178,12 +178,19 @@ rt::ClipRef RenderCached(std::string name, const synth::Sequence& seq, float pea
     if (seq.length > 0.0) out.reserve(synth::seconds_to_samples(seq.length + 4.0));
     for (const synth::Note& n : seq.notes) {
         if (n.instrument < 0 || static_cast<std::size_t>(n.instrument) >= seq.instruments.size()) continue;
-        const auto key = std::make_tuple(n.instrument, n.midi, std::lround(n.length * 1e4));
+        const synth::Instrument& inst = seq.instruments[static_cast<std::size_t>(n.instrument)];
+        // A struck voice (no sustain) is silent once it has decayed, however long it is held: holding it
+        // longer only adds silence, so it is made once for all its lengths (the same samples, fewer of
+        // them).
+        double held = n.length;
+        if (inst.envelope.sustain <= 0.0f) {
+            held = std::min(held, std::max(0.001, static_cast<double>(inst.envelope.attack)) +
+                                      std::max(0.0, static_cast<double>(inst.envelope.decay)));
+        }
+        const auto key = std::make_tuple(n.instrument, n.midi, std::lround(held * 1e4));
         auto it = cache.find(key);
         if (it == cache.end()) {
-            it = cache.emplace(key, synth::render_note(seq.instruments[static_cast<std::size_t>(n.instrument)],
-                                                       synth::midi_to_hz(n.midi), n.length, 1.0f))
-                     .first;
+            it = cache.emplace(key, synth::render_note(inst, synth::midi_to_hz(n.midi), held, 1.0f)).first;
         }
         synth::mix_into(out, it->second, synth::seconds_to_samples(n.start), n.velocity);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "runtime/mixer.h"
 #include "runtime/synth.h"
 
 namespace synth = rt::synth;
@@ -173,14 +174,23 @@ double BeatSeconds(const Tune& t) { return 60.0 / t.bpm; }
 rt::ClipRef RenderCached(std::string name, const synth::Sequence& seq, float peak) {
     std::map<std::tuple<int, double, long>, synth::Samples> cache;
     synth::Samples out;
+    // A long piece grows in one go instead of by copies (its last notes ring a few seconds past it).
+    if (seq.length > 0.0) out.reserve(synth::seconds_to_samples(seq.length + 4.0));
     for (const synth::Note& n : seq.notes) {
         if (n.instrument < 0 || static_cast<std::size_t>(n.instrument) >= seq.instruments.size()) continue;
-        const auto key = std::make_tuple(n.instrument, n.midi, std::lround(n.length * 1e4));
+        const synth::Instrument& inst = seq.instruments[static_cast<std::size_t>(n.instrument)];
+        // A struck voice (no sustain) is silent once it has decayed, however long it is held: holding it
+        // longer only adds silence, so it is made once for all its lengths (the same samples, fewer of
+        // them).
+        double held = n.length;
+        if (inst.envelope.sustain <= 0.0f) {
+            held = std::min(held, std::max(0.001, static_cast<double>(inst.envelope.attack)) +
+                                      std::max(0.0, static_cast<double>(inst.envelope.decay)));
+        }
+        const auto key = std::make_tuple(n.instrument, n.midi, std::lround(held * 1e4));
         auto it = cache.find(key);
         if (it == cache.end()) {
-            it = cache.emplace(key, synth::render_note(seq.instruments[static_cast<std::size_t>(n.instrument)],
-                                                       synth::midi_to_hz(n.midi), n.length, 1.0f))
-                     .first;
+            it = cache.emplace(key, synth::render_note(inst, synth::midi_to_hz(n.midi), held, 1.0f)).first;
         }
         synth::mix_into(out, it->second, synth::seconds_to_samples(n.start), n.velocity);
     }
@@ -200,18 +210,142 @@ void AddNote(synth::Sequence& seq, int inst, double start, double held, int midi
     seq.notes.push_back({start, held, static_cast<double>(midi), velocity, inst});
 }
 
-rt::ClipRef RenderTune(std::string name, const Tune& t) {
-    synth::Sequence seq;
-    seq.instruments = {MakeVoice(t.lead), MakeVoice(t.backing_voice), MakeVoice(Voice::Pad), MakeVoice(Voice::Bass),
-                       MakeVoice(Voice::Shaker), MakeVoice(Voice::Bell)};
-    enum { kLead, kBacking, kPad, kBass, kShaker, kBell };
-    const double beat = BeatSeconds(t);
-    const int bars = static_cast<int>(t.chords.size());
-    const double bar_seconds = beat * t.beats;
+// ---- the long form of a looping piece ----
+//
+// A looping piece plays its theme (the tune's own chords and form) several times, voiced differently
+// each time, with a bridge and a quiet breakdown between, so that it runs a couple of minutes before
+// it comes round again:
+//   A     the theme as composed
+//   A'    the melody an octave lower on another voice, another accompaniment, bells answering
+//   B     the bridge: new chords and a new, higher melody on a third voice over sustained pads
+//   A''   the theme with passing notes in its melody and a second voice a third below, shaker on
+//   C     the breakdown: the theme's opening in long bell notes over pads, the bass back halfway
+//   A'''  the theme with everything together
+// Sections are added in that order until the piece lasts kMinLoopSeconds. Every section ends on a
+// chord that leads back to the tonic, so the piece loops from its last bar line to its first.
+constexpr double kMinLoopSeconds = 120.0;
+constexpr int kBridgeBars = 8;
+constexpr int kBreakdownBars = 8;
 
-    // Melody, phrase by phrase; a phrase repeating an earlier label copies its bars wherever the
-    // chords agree, so the tune has themes that come back.
+enum class Section { Theme, ThemeLow, Bridge, ThemeOrnate, Breakdown, ThemeFull };
+constexpr Section kSectionOrder[] = {Section::Theme,       Section::ThemeLow,  Section::Bridge,
+                                     Section::ThemeOrnate, Section::Breakdown, Section::ThemeFull};
+
+struct Part {
+    Section section;
+    int bars;
+};
+
+const char* SectionLabel(Section s) {
+    switch (s) {
+        case Section::Theme:
+            return "A";
+        case Section::ThemeLow:
+            return "A'";
+        case Section::Bridge:
+            return "B";
+        case Section::ThemeOrnate:
+            return "A''";
+        case Section::Breakdown:
+            return "C";
+        case Section::ThemeFull:
+            break;
+    }
+    return "A'''";
+}
+
+double BarSeconds(const Tune& t) {
+    return BeatSeconds(t) * t.beats;
+}
+
+std::vector<Part> FormOf(const Tune& t) {
+    const int theme = static_cast<int>(t.chords.size());
+    if (!t.loop) return {{Section::Theme, theme}};
+    std::vector<Part> parts;
+    int bars = 0;
+    for (int round = 0; round < 4 && bars * BarSeconds(t) < kMinLoopSeconds; ++round) {
+        for (Section s : kSectionOrder) {
+            const int n = s == Section::Bridge ? kBridgeBars : s == Section::Breakdown ? kBreakdownBars : theme;
+            parts.push_back({s, n});
+            bars += n;
+            if (bars * BarSeconds(t) >= kMinLoopSeconds) break;
+        }
+    }
+    return parts;
+}
+
+// How a section is played.
+struct Voicing {
+    Voice lead;
+    int octave = 0;  // of the melody, in scale steps (7 = an octave)
+    Backing backing;
+    Voice backing_voice;
+    bool shaker = false;
+    bool bells = false;
+    int bass_from_bar = 0;  // the bass is silent before this bar of the section
+    bool counter = false;   // a second voice a third below the melody's strong notes
+    float level = 1.0f;
+};
+
+// The voices take turns: music box, marimba, kalimba.
+Voice NextVoice(Voice v) {
+    switch (v) {
+        case Voice::MusicBox:
+            return Voice::Marimba;
+        case Voice::Marimba:
+            return Voice::Kalimba;
+        default:
+            return Voice::MusicBox;
+    }
+}
+
+Voicing VoicingOf(const Tune& t, Section s) {
+    Voicing v{t.lead, 0, t.backing, t.backing_voice, t.shaker, t.bells};
+    switch (s) {
+        case Section::Theme:
+            break;
+        case Section::ThemeLow:
+            v.lead = NextVoice(t.lead);
+            v.octave = -7;
+            v.backing = t.backing == Backing::Arp ? Backing::Pulse : Backing::Arp;
+            v.backing_voice = t.lead;
+            v.shaker = !t.shaker;
+            v.bells = true;
+            break;
+        case Section::Bridge:
+            v.lead = NextVoice(NextVoice(t.lead));
+            v.backing = Backing::Pad;
+            v.backing_voice = Voice::Bell;
+            v.shaker = false;
+            v.bells = false;
+            break;
+        case Section::ThemeOrnate:
+            v.shaker = true;
+            v.counter = true;
+            break;
+        case Section::Breakdown:
+            v.lead = Voice::Bell;
+            v.backing = Backing::Pad;
+            v.backing_voice = Voice::Kalimba;
+            v.shaker = false;
+            v.bells = false;
+            v.bass_from_bar = kBreakdownBars / 2;
+            v.level = 0.85f;
+            break;
+        case Section::ThemeFull:
+            v.shaker = true;
+            v.bells = true;
+            v.counter = true;
+            break;
+    }
+    return v;
+}
+
+// The theme's melody over its chords; a phrase repeating an earlier label copies its bars wherever
+// the chords agree, so the theme has ideas that come back.
+std::vector<MelodyBar> ThemeMelody(const Tune& t) {
     Dice dice(t.seed);
+    const int bars = static_cast<int>(t.chords.size());
     std::vector<MelodyBar> melody(static_cast<std::size_t>(bars));
     int prev = 9;
     for (int b = 0; b < bars; ++b) {
@@ -234,69 +368,188 @@ rt::ClipRef RenderTune(std::string name, const Tune& t) {
         const int lift = label == 'B' ? 2 : 0;
         melody[static_cast<std::size_t>(b)] = MakeBar(dice, chord, t.beats, cadence, prev, 7 + lift, 15 + lift);
     }
-    for (int b = 0; b < bars; ++b) {
-        const double bar_start = b * bar_seconds;
-        for (const MelodyNote& n : melody[static_cast<std::size_t>(b)]) {
-            AddNote(seq, kLead, bar_start + n.beat * beat, n.beats * beat * 0.9, DegreeToMidi(t, n.degree),
-                    n.beat == 0.0 ? 0.9f : 0.75f);
-        }
-    }
+    return melody;
+}
 
-    // Accompaniment.
-    for (int b = 0; b < bars; ++b) {
-        const double at = b * bar_seconds;
-        const int c = ((t.chords[static_cast<std::size_t>(b)] % 7) + 7) % 7;
-        const int tones[4] = {c, c + 2, c + 4, c + 7};
-        for (int k = 0; k < 3; ++k) {
-            AddNote(seq, kPad, at, bar_seconds * 0.95, DegreeToMidi(t, tones[k] > 6 ? tones[k] - 7 : tones[k]), 0.8f);
+// The bridge's chords: away from the tonic, ending on the dominant that leads home.
+std::vector<int> BridgeChords() {
+    return {3, 4, 2, 5, 3, 1, 4, 4};
+}
+
+// A melody with passing notes: every note of a beat or more gives its last half beat to the step
+// towards the next note (or the step above, when the next is near).
+MelodyBar Ornate(const MelodyBar& bar, int next_degree) {
+    MelodyBar out;
+    for (std::size_t k = 0; k < bar.size(); ++k) {
+        const MelodyNote& n = bar[k];
+        const int next = k + 1 < bar.size() ? bar[k + 1].degree : next_degree;
+        if (n.beats < 1.0) {
+            out.push_back(n);
+            continue;
         }
-        switch (t.backing) {
-            case Backing::Arp: {
-                static constexpr int pattern[] = {0, 1, 2, 3, 2, 1, 2, 1};
-                for (int e = 0; e < t.beats * 2; ++e) {
-                    AddNote(seq, kBacking, at + e * beat * 0.5, beat * 0.4, DegreeToMidi(t, tones[pattern[e % 8]]),
-                            e % 2 == 0 ? 0.5f : 0.38f);
+        out.push_back({n.beat, n.beats - 0.5, n.degree});
+        const int step = next > n.degree + 1 ? 1 : next < n.degree - 1 ? -1 : 1;
+        out.push_back({n.beat + n.beats - 0.5, 0.5, n.degree + step});
+    }
+    return out;
+}
+
+// Bar `half` (0 or 1) of a melody bar played at half speed over two bars.
+MelodyBar Augmented(const MelodyBar& bar, int beats, int half) {
+    MelodyBar out;
+    for (const MelodyNote& n : bar) {
+        const double at = n.beat * 2.0 - half * beats;
+        const double end = std::min(at + n.beats * 2.0, static_cast<double>(beats));
+        if (at < 0.0 || at >= beats) continue;
+        out.push_back({at, end - at, n.degree});
+    }
+    return out;
+}
+
+struct BarPlan {
+    int chord;
+    MelodyBar melody;
+    Voicing voicing;
+    int bar_in_section;
+};
+
+std::vector<BarPlan> PlanBars(const Tune& t) {
+    const std::vector<MelodyBar> theme = ThemeMelody(t);
+    const std::vector<int> bridge_chords = BridgeChords();
+    const int theme_bars = static_cast<int>(theme.size());
+    // The bridge's melody: new ideas from dice of its own, a little higher than the theme.
+    Dice dice(t.seed * 7u + 3u);
+    std::vector<MelodyBar> bridge;
+    int prev = 11;
+    for (int b = 0; b < kBridgeBars; ++b) {
+        bridge.push_back(MakeBar(dice, bridge_chords[static_cast<std::size_t>(b)], t.beats, b % 4 == 3, prev, 9, 17));
+    }
+    std::vector<BarPlan> plan;
+    for (const Part& p : FormOf(t)) {
+        const Voicing v = VoicingOf(t, p.section);
+        for (int b = 0; b < p.bars; ++b) {
+            BarPlan bar{0, {}, v, b};
+            switch (p.section) {
+                case Section::Bridge:
+                    bar.chord = bridge_chords[static_cast<std::size_t>(b)];
+                    bar.melody = bridge[static_cast<std::size_t>(b)];
+                    break;
+                case Section::Breakdown: {
+                    const int src = (b / 2) % std::min(4, theme_bars);
+                    bar.chord = b == p.bars - 1 ? 4 : t.chords[static_cast<std::size_t>(src)];
+                    bar.melody = Augmented(theme[static_cast<std::size_t>(src)], t.beats, b % 2);
+                    break;
                 }
-                AddNote(seq, kBass, at, beat * 1.5, DegreeToMidi(t, c - 7), 0.9f);
-                if (t.beats == 4) AddNote(seq, kBass, at + 2 * beat, beat * 1.2, DegreeToMidi(t, c - 3), 0.7f);
-                break;
+                case Section::ThemeOrnate: {
+                    bar.chord = t.chords[static_cast<std::size_t>(b)];
+                    const MelodyBar& next = theme[static_cast<std::size_t>((b + 1) % theme_bars)];
+                    bar.melody = Ornate(theme[static_cast<std::size_t>(b)], next.empty() ? 9 : next.front().degree);
+                    break;
+                }
+                default:
+                    bar.chord = t.chords[static_cast<std::size_t>(b)];
+                    bar.melody = theme[static_cast<std::size_t>(b)];
+                    break;
             }
-            case Backing::Waltz:
-                AddNote(seq, kBass, at, beat * 0.9, DegreeToMidi(t, c - 7), 0.9f);
-                for (int s = 1; s < t.beats; ++s) {
-                    for (int k = 0; k < 3; ++k) {
-                        AddNote(seq, kBacking, at + s * beat, beat * 0.3, DegreeToMidi(t, tones[k]), 0.3f);
-                    }
-                }
-                break;
-            case Backing::Pad:
-                AddNote(seq, kBass, at, bar_seconds * 0.9, DegreeToMidi(t, c - 7), 0.8f);
-                AddNote(seq, kBacking, at + beat * (t.beats - 1), beat * 0.5, DegreeToMidi(t, tones[2]), 0.35f);
-                break;
-            case Backing::Pulse:
-                for (int q = 0; q < t.beats; ++q) {
-                    AddNote(seq, kBass, at + q * beat, beat * 0.45, DegreeToMidi(t, q % 2 == 0 ? c - 7 : c - 3),
-                            q == 0 ? 0.9f : 0.6f);
-                    AddNote(seq, kBacking, at + (q + 0.5) * beat, beat * 0.3, DegreeToMidi(t, tones[1 + q % 2]), 0.35f);
-                }
-                break;
+            plan.push_back(std::move(bar));
         }
-        if (t.shaker) {
-            for (int e = 0; e < t.beats * 2; ++e) AddNote(seq, kShaker, at + e * beat * 0.5, 0.02, 80, e % 2 ? 0.9f : 0.55f);
+    }
+    return plan;
+}
+
+void AddBar(synth::Sequence& seq, const Tune& t, const BarPlan& bar, double at) {
+    const Voicing& v = bar.voicing;
+    const double beat = BeatSeconds(t);
+    const double bar_seconds = BarSeconds(t);
+    const auto inst = [](Voice voice) { return static_cast<int>(voice); };
+    const float level = v.level;
+    for (const MelodyNote& n : bar.melody) {
+        AddNote(seq, inst(v.lead), at + n.beat * beat, n.beats * beat * 0.9, DegreeToMidi(t, n.degree + v.octave),
+                (n.beat == 0.0 ? 0.9f : 0.75f) * level);
+        const bool strong = std::fmod(n.beat, t.beats == 3 ? 3.0 : 2.0) == 0.0;
+        if (v.counter && strong) {
+            const double held = std::min(n.beat + (t.beats == 3 ? 3.0 : 2.0), static_cast<double>(t.beats)) - n.beat;
+            AddNote(seq, inst(v.lead == Voice::Kalimba ? Voice::Marimba : Voice::Kalimba), at + n.beat * beat,
+                    held * beat * 0.8, DegreeToMidi(t, n.degree + v.octave - 2), 0.45f * level);
         }
-        if (t.bells && b % 2 == 0) AddNote(seq, kBell, at, beat, DegreeToMidi(t, c + 14), 0.8f);
     }
 
+    const int c = ((bar.chord % 7) + 7) % 7;
+    const int tones[4] = {c, c + 2, c + 4, c + 7};
+    const bool bass = bar.bar_in_section >= v.bass_from_bar;
+    const int pad = inst(Voice::Pad);
+    const int backing = inst(v.backing_voice);
+    const int low = inst(Voice::Bass);
+    for (int k = 0; k < 3; ++k) {
+        AddNote(seq, pad, at, bar_seconds * 0.95, DegreeToMidi(t, tones[k] > 6 ? tones[k] - 7 : tones[k]),
+                0.8f * level);
+    }
+    switch (v.backing) {
+        case Backing::Arp: {
+            static constexpr int pattern[] = {0, 1, 2, 3, 2, 1, 2, 1};
+            for (int e = 0; e < t.beats * 2; ++e) {
+                AddNote(seq, backing, at + e * beat * 0.5, beat * 0.4, DegreeToMidi(t, tones[pattern[e % 8]]),
+                        (e % 2 == 0 ? 0.5f : 0.38f) * level);
+            }
+            if (bass) {
+                AddNote(seq, low, at, beat * 1.5, DegreeToMidi(t, c - 7), 0.9f * level);
+                if (t.beats == 4) AddNote(seq, low, at + 2 * beat, beat * 1.2, DegreeToMidi(t, c - 3), 0.7f * level);
+            }
+            break;
+        }
+        case Backing::Waltz:
+            if (bass) AddNote(seq, low, at, beat * 0.9, DegreeToMidi(t, c - 7), 0.9f * level);
+            for (int s = 1; s < t.beats; ++s) {
+                for (int k = 0; k < 3; ++k) {
+                    AddNote(seq, backing, at + s * beat, beat * 0.3, DegreeToMidi(t, tones[k]), 0.3f * level);
+                }
+            }
+            break;
+        case Backing::Pad:
+            if (bass) AddNote(seq, low, at, bar_seconds * 0.9, DegreeToMidi(t, c - 7), 0.8f * level);
+            AddNote(seq, backing, at + beat * (t.beats - 1), beat * 0.5, DegreeToMidi(t, tones[2]), 0.35f * level);
+            break;
+        case Backing::Pulse:
+            for (int q = 0; q < t.beats; ++q) {
+                if (bass) {
+                    AddNote(seq, low, at + q * beat, beat * 0.45, DegreeToMidi(t, q % 2 == 0 ? c - 7 : c - 3),
+                            (q == 0 ? 0.9f : 0.6f) * level);
+                }
+                AddNote(seq, backing, at + (q + 0.5) * beat, beat * 0.3, DegreeToMidi(t, tones[1 + q % 2]),
+                        0.35f * level);
+            }
+            break;
+    }
+    if (v.shaker) {
+        for (int e = 0; e < t.beats * 2; ++e) {
+            AddNote(seq, inst(Voice::Shaker), at + e * beat * 0.5, 0.02, 80, (e % 2 ? 0.9f : 0.55f) * level);
+        }
+    }
+    if (v.bells && bar.bar_in_section % 2 == 0)
+        AddNote(seq, inst(Voice::Bell), at, beat, DegreeToMidi(t, c + 14), 0.8f * level);
+}
+
+rt::ClipRef RenderTune(std::string name, const Tune& t) {
+    synth::Sequence seq;
+    for (int v = 0; v <= static_cast<int>(Voice::Bubble); ++v)
+        seq.instruments.push_back(MakeVoice(static_cast<Voice>(v)));
+    const std::vector<BarPlan> plan = PlanBars(t);
+    const double bar_seconds = BarSeconds(t);
+    for (std::size_t b = 0; b < plan.size(); ++b)
+        AddBar(seq, t, plan[b], static_cast<double>(b) * bar_seconds);
+
+    const double end = static_cast<double>(plan.size()) * bar_seconds;
     if (t.loop) {
-        seq.length = bars * bar_seconds;
+        seq.length = end;
         seq.fold_tail = true;
     } else {
         // A closing chord that rings out.
-        const double end = bars * bar_seconds;
-        AddNote(seq, kLead, end, beat * 2, DegreeToMidi(t, 7), 0.9f);
-        for (int d : {0, 2, 4}) AddNote(seq, kPad, end, beat * 3, DegreeToMidi(t, d), 0.8f);
-        AddNote(seq, kBass, end, beat * 3, DegreeToMidi(t, -7), 0.9f);
-        AddNote(seq, kBell, end, beat * 2, DegreeToMidi(t, 14), 0.7f);
+        const double beat = BeatSeconds(t);
+        AddNote(seq, static_cast<int>(t.lead), end, beat * 2, DegreeToMidi(t, 7), 0.9f);
+        for (int d : {0, 2, 4})
+            AddNote(seq, static_cast<int>(Voice::Pad), end, beat * 3, DegreeToMidi(t, d), 0.8f);
+        AddNote(seq, static_cast<int>(Voice::Bass), end, beat * 3, DegreeToMidi(t, -7), 0.9f);
+        AddNote(seq, static_cast<int>(Voice::Bell), end, beat * 2, DegreeToMidi(t, 14), 0.7f);
     }
     return RenderCached(std::move(name), seq, 0.8f);
 }
@@ -486,6 +739,44 @@ Tune FinaleTune() {
     return t;
 }
 
+// Every piece of music by name.
+struct TuneEntry {
+    std::string_view name;
+    Tune (*tune)();
+};
+
+const std::vector<TuneEntry>& Tunes() {
+    static const std::vector<TuneEntry> tunes = {
+        {"bgm_home", HomeTune},
+        {"bgm_advent", AdventTune},
+        {"bgm_stage1", [] { return StageTune(0); }},
+        {"bgm_stage2", [] { return StageTune(1); }},
+        {"bgm_stage3", [] { return StageTune(2); }},
+        {"bgm_stage4", [] { return StageTune(3); }},
+        {"bgm_stage5", [] { return StageTune(4); }},
+        {"bgm_daily", DailyTune},
+        {"bgm_refill", RefillTune},
+        {"bgm_winter", WinterTune},
+        {"bgm_op", OpeningTune},
+        {"bgm_ed", [] { return EndingTune(false); }},
+        {"bgm_true_ed", [] { return EndingTune(true); }},
+        {"bgm_finale", FinaleTune},
+    };
+    return tunes;
+}
+
+const TuneEntry* FindTune(std::string_view name) {
+    for (const TuneEntry& e : Tunes()) {
+        if (e.name == name) return &e;
+    }
+    return nullptr;
+}
+
+rt::ClipRef TuneClip(std::string_view name) {
+    const TuneEntry* e = FindTune(name);
+    return e ? RenderTune(std::string(name), e->tune()) : nullptr;
+}
+
 // ---- effects ----
 
 // A few notes of one or more voices; each line is the synth's note text for one voice.
@@ -661,20 +952,20 @@ struct Entry {
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
-        {"bgm_home", true, [] { return RenderTune("bgm_home", HomeTune()); }},
-        {"bgm_advent", true, [] { return RenderTune("bgm_advent", AdventTune()); }},
-        {"bgm_stage1", true, [] { return RenderTune("bgm_stage1", StageTune(0)); }},
-        {"bgm_stage2", true, [] { return RenderTune("bgm_stage2", StageTune(1)); }},
-        {"bgm_stage3", true, [] { return RenderTune("bgm_stage3", StageTune(2)); }},
-        {"bgm_stage4", true, [] { return RenderTune("bgm_stage4", StageTune(3)); }},
-        {"bgm_stage5", true, [] { return RenderTune("bgm_stage5", StageTune(4)); }},
-        {"bgm_daily", true, [] { return RenderTune("bgm_daily", DailyTune()); }},
-        {"bgm_refill", true, [] { return RenderTune("bgm_refill", RefillTune()); }},
-        {"bgm_winter", true, [] { return RenderTune("bgm_winter", WinterTune()); }},
-        {"bgm_op", true, [] { return RenderTune("bgm_op", OpeningTune()); }},
-        {"bgm_ed", false, [] { return RenderTune("bgm_ed", EndingTune(false)); }},
-        {"bgm_true_ed", false, [] { return RenderTune("bgm_true_ed", EndingTune(true)); }},
-        {"bgm_finale", false, [] { return RenderTune("bgm_finale", FinaleTune()); }},
+        {"bgm_home", true, [] { return TuneClip("bgm_home"); }},
+        {"bgm_advent", true, [] { return TuneClip("bgm_advent"); }},
+        {"bgm_stage1", true, [] { return TuneClip("bgm_stage1"); }},
+        {"bgm_stage2", true, [] { return TuneClip("bgm_stage2"); }},
+        {"bgm_stage3", true, [] { return TuneClip("bgm_stage3"); }},
+        {"bgm_stage4", true, [] { return TuneClip("bgm_stage4"); }},
+        {"bgm_stage5", true, [] { return TuneClip("bgm_stage5"); }},
+        {"bgm_daily", true, [] { return TuneClip("bgm_daily"); }},
+        {"bgm_refill", true, [] { return TuneClip("bgm_refill"); }},
+        {"bgm_winter", true, [] { return TuneClip("bgm_winter"); }},
+        {"bgm_op", true, [] { return TuneClip("bgm_op"); }},
+        {"bgm_ed", false, [] { return TuneClip("bgm_ed"); }},
+        {"bgm_true_ed", false, [] { return TuneClip("bgm_true_ed"); }},
+        {"bgm_finale", false, [] { return TuneClip("bgm_finale"); }},
         {"jingle_clear", false,
          [] {
              return Phrase("jingle_clear", 150.0,
@@ -691,9 +982,17 @@ const std::vector<Entry>& Entries() {
         {"se_button", false, [] { return synth::click("se_button"); }},
         {"se_popup", false, Popup},
         {"se_popup_ok", false,
-         [] { return Phrase("se_popup_ok", 800.0, {{Voice::Marimba, "E6 A6:3"}, {Voice::MusicBox, "r A6:3", 0.0, 0.4f}}); }},
-        {"se_cancel", false, [] { return Phrase("se_cancel", 700.0, {{Voice::Kalimba, "A5 E5:3"}}, 0.65f); }},
-        {"se_tab", false, [] { return Phrase("se_tab", 600.0, {{Voice::Marimba, "D6:0.5"}}, 0.6f); }},
+         [] {
+             return Phrase("se_popup_ok", 800.0, {{Voice::Marimba, "E6 A6:3"}, {Voice::MusicBox, "r A6:3", 0.0, 0.4f}});
+         }},
+        {"se_cancel", false,
+         [] {
+             return Phrase("se_cancel", 700.0, {{Voice::Kalimba, "A5 E5:3"}}, 0.65f);
+         }},
+        {"se_tab", false,
+         [] {
+             return Phrase("se_tab", 600.0, {{Voice::Marimba, "D6:0.5"}}, 0.6f);
+         }},
         {"se_coin", false,
          [] {
              return Phrase("se_coin", 900.0,
@@ -702,7 +1001,9 @@ const std::vector<Entry>& Entries() {
         {"se_key", false, Key},
         {"se_stage_select", false, StageSelect},
         {"se_difficulty", false,
-         [] { return Phrase("se_difficulty", 1200.0, {{Voice::Marimba, "D5 A5:3"}}, 0.7f); }},
+         [] {
+             return Phrase("se_difficulty", 1200.0, {{Voice::Marimba, "D5 A5:3"}}, 0.7f);
+         }},
         {"se_stage_in", false,
          [] {
              return Phrase("se_stage_in", 1000.0,
@@ -716,7 +1017,9 @@ const std::vector<Entry>& Entries() {
                             {Voice::Bass, "r:1.5 C3:1.5", 0.0, 0.7f}});
          }},
         {"se_mode_home", false,
-         [] { return Phrase("se_mode_home", 1700.0, {{Voice::Kalimba, "G6 E6 C6 A5 G5 E5 C5:8"}}); }},
+         [] {
+             return Phrase("se_mode_home", 1700.0, {{Voice::Kalimba, "G6 E6 C6 A5 G5 E5 C5:8"}});
+         }},
         {"se_mode_event", false,
          [] {
              return Phrase("se_mode_event", 1500.0,
@@ -770,7 +1073,10 @@ const std::vector<Entry>& Entries() {
          }},
         {"se_zoom", false, [] { return Sweep("se_zoom", synth::Wave::Triangle, 55.0, 3.0, 0.8, 0.6f); }},
         {"se_count_up", true, CountUp},
-        {"se_count_wheel", false, [] { return Phrase("se_count_wheel", 600.0, {{Voice::Marimba, "A6:1.5"}}, 0.6f); }},
+        {"se_count_wheel", false,
+         [] {
+             return Phrase("se_count_wheel", 600.0, {{Voice::Marimba, "A6:1.5"}}, 0.6f);
+         }},
         {"se_count_end", false,
          [] {
              return Phrase("se_count_end", 300.0,
@@ -788,7 +1094,9 @@ const std::vector<Entry>& Entries() {
                            {{Voice::Marimba, "G4+D5:2"}, {Voice::Bell, "r:0.5 G6:3", 0.0, 0.6f}});
          }},
         {"se_consent_accept", false,
-         [] { return Phrase("se_consent_accept", 900.0, {{Voice::MusicBox, "E6 A6 E7:4"}}); }},
+         [] {
+             return Phrase("se_consent_accept", 900.0, {{Voice::MusicBox, "E6 A6 E7:4"}});
+         }},
     };
     return entries;
 }
@@ -800,15 +1108,65 @@ float MixLoudnessDb(const rt::ClipRef& clip, SoundLevel level) {
     return synth::to_db(level == SoundLevel::Music ? synth::rms_of(clip->samples) : synth::loudest_rms(clip->samples));
 }
 
+namespace {
+
+// Holds the rare peaks of a piece under `ceiling` with the mixer's own limiter: a smooth gain that
+// dips over a few milliseconds and comes back, so nothing is clipped. The limiter's output lags its
+// input by its look-ahead; the lag is taken back out.
+void HoldPeaks(std::vector<float>& s, float ceiling) {
+    rt::Limiter limiter(synth::kSampleRate, ceiling);
+    const std::size_t lag = limiter.latency();
+    constexpr std::size_t kChunk = 4096;
+    std::vector<float> frames(2 * kChunk);
+    const std::size_t total = s.size() + lag;
+    for (std::size_t at = 0; at < total; at += kChunk) {
+        const std::size_t n = std::min(kChunk, total - at);
+        for (std::size_t i = 0; i < n; ++i)
+            frames[2 * i] = frames[2 * i + 1] = at + i < s.size() ? s[at + i] : 0.0f;
+        limiter.process(frames.data(), n);
+        // Samples at or after `at` are read before this chunk writes the ones `lag` before them.
+        for (std::size_t i = 0; i < n; ++i) {
+            if (at + i >= lag) s[at + i - lag] = frames[2 * i];
+        }
+    }
+}
+
+}  // namespace
+
 rt::ClipRef AtMixLevel(const rt::ClipRef& clip, SoundLevel level) {
     const float now = MixLoudnessDb(clip, level);
     if (!std::isfinite(now)) return clip;
-    float gain = synth::from_db((level == SoundLevel::Music ? kMusicDb : kEffectDb) - now);
-    if (const float peak = synth::peak_of(clip->samples); peak * gain > kLevelPeak) gain = kLevelPeak / peak;
-    auto out = std::make_shared<rt::AudioClip>(*clip);
-    for (float& v : out->samples)
-        v *= gain;
+    const float gain = synth::from_db((level == SoundLevel::Music ? kMusicDb : kEffectDb) - now);
+    // A clip nobody else holds (a builder's fresh one; it was never made const) is levelled in place:
+    // a piece of music is tens of megabytes.
+    std::shared_ptr<rt::AudioClip> out =
+        clip.use_count() == 1 ? std::const_pointer_cast<rt::AudioClip>(clip) : std::make_shared<rt::AudioClip>(*clip);
+    std::vector<float>& s = out->samples;
+    const float peak = synth::peak_of(s);
+    if (level == SoundLevel::Music) {
+        // Music keeps its loudness; the few peaks above its ceiling are held down.
+        for (float& v : s)
+            v *= gain;
+        if (peak * gain > kMusicPeak) HoldPeaks(s, kMusicPeak);
+    } else {
+        const float g = peak * gain > kLevelPeak ? kLevelPeak / peak : gain;
+        for (float& v : s)
+            v *= g;
+    }
     return out;
+}
+
+MusicForm MusicFormOf(std::string_view name) {
+    MusicForm form;
+    const TuneEntry* e = FindTune(name);
+    if (!e) return form;
+    const Tune t = e->tune();
+    form.bar_seconds = BarSeconds(t);
+    for (const Part& p : FormOf(t)) {
+        form.sections.push_back({SectionLabel(p.section), form.seconds, p.bars * form.bar_seconds});
+        form.seconds += p.bars * form.bar_seconds;
+    }
+    return form;
 }
 
 const std::vector<ShellSoundInfo>& ShellSounds() {

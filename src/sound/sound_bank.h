@@ -1,22 +1,24 @@
 // The music and effects of the shell, the home screen, the windows and the menus, composed in
 // code with rt::synth and registered by name. Every clip is built the first time it is asked for.
 //
-// Music (looped pieces join seamlessly; soft music box, marimba, kalimba and pads):
-//   name              loop  length  key / tempo        played as
-//   bgm_home          yes   38.4 s  C major, 100       home music (m_BGM_Home)
-//   bgm_advent        yes   26.7 s  D major 3/4, 108   winter event home music (m_BGM_Advent)
-//   bgm_stage1        yes   34.3 s  F major, 112       stage music of stage 1 (m_BGM_Stage)
-//   bgm_stage2        yes   32.7 s  G major 3/4, 132   stage music of stage 2
-//   bgm_stage3        yes   36.9 s  A dorian, 104      stage music of stage 3
-//   bgm_stage4        yes   32.0 s  Bb major, 120      stage music of stage 4
-//   bgm_stage5        yes   31.3 s  E minor, 92        stage music of stage 5
-//   bgm_daily         yes   33.1 s  A major, 116       daily quest and tutorial stages
-//   bgm_refill        yes   31.0 s  Eb major, 124      refill (endless score) stage
-//   bgm_winter        yes   30.5 s  Ab major, 126      winter event stage
-//   bgm_op            yes   22.9 s  E major, 84        opening movie music (m_BGM_OP)
-//   bgm_ed            no    24.8 s  F major, 88        closing movie music (m_BGM_ED)
-//   bgm_true_ed       no    39.2 s  D major, 80        true ending music (m_BGM_TrueED)
-//   bgm_finale        no    37.3 s  F major, 84        closing movie of the last stage (m_BGM_ED there)
+// Music (soft music box, marimba, kalimba and pads). A looping piece plays its theme in several
+// voicings, with a bridge (B) and a quiet breakdown (C) between, for two minutes or more before it
+// comes round; it loops from its last bar line back to its start, joining without a seam.
+//   name              loop  length   key / tempo        sections            played as
+//   bgm_home          yes   134.4 s  C major, 100       A A' B A''          home music (m_BGM_Home)
+//   bgm_advent        yes   133.3 s  D major 3/4, 108   A A' B A'' C A'''   winter event home music (m_BGM_Advent)
+//   bgm_stage1        yes   120.0 s  F major, 112       A A' B A''          stage music of stage 1 (m_BGM_Stage)
+//   bgm_stage2        yes   152.7 s  G major 3/4, 132   A A' B A'' C A'''   stage music of stage 2
+//   bgm_stage3        yes   129.2 s  A dorian, 104      A A' B A''          stage music of stage 3
+//   bgm_stage4        yes   128.0 s  Bb major, 120      A A' B A'' C        stage music of stage 4
+//   bgm_stage5        yes   135.7 s  E minor, 92        A A' B A'' C        stage music of stage 5
+//   bgm_daily         yes   132.4 s  A major, 116       A A' B A'' C        daily quest and tutorial stages
+//   bgm_refill        yes   123.9 s  Eb major, 124      A A' B A'' C        refill (endless score) stage
+//   bgm_winter        yes   121.9 s  Ab major, 126      A A' B A'' C        winter event stage
+//   bgm_op            yes   137.1 s  E major, 84        A A' B A'' C A'''   opening movie music (m_BGM_OP)
+//   bgm_ed            no    24.8 s   F major, 88        A                   closing movie music (m_BGM_ED)
+//   bgm_true_ed       no    39.2 s   D major, 80        A                   true ending music (m_BGM_TrueED)
+//   bgm_finale        no    37.3 s   F major, 84        A                   last stage's closing movie (m_BGM_ED)
 // Jingles (played as effects):
 //   jingle_clear      no    3.7 s   stage clear fanfare (m_BGM_Clear)
 //   jingle_failed     no    3.8 s   gentle failure phrase (m_BGM_Failed)
@@ -66,16 +68,33 @@
 // for the mixer's limiter:
 //   Music    the RMS of the whole piece is kMusicDb (pieces and jingles)
 //   Effect   the RMS of its loudest tenth of a second is kEffectDb
-// No sample of a levelled clip goes above kLevelPeak.
+// No sample of a levelled clip goes above kLevelPeak (kMusicPeak for music).
 enum class SoundLevel { Music, Effect };
 inline constexpr float kMusicDb = -18.0f;
 inline constexpr float kEffectDb = -16.0f;
 inline constexpr float kLevelPeak = 0.9f;
+// Music stays further below full scale (-3.1 dBFS), so the effects played over it have room.
+inline constexpr float kMusicPeak = 0.7f;
 
 // A copy of `clip` at `level` (nullptr stays nullptr, silence stays silent).
 rt::ClipRef AtMixLevel(const rt::ClipRef& clip, SoundLevel level);
 // How loud `clip` is heard, in dB, measured the way `level` sets it.
 float MixLoudnessDb(const rt::ClipRef& clip, SoundLevel level);
+
+// The sections of a piece of music, in the order they play, and its length. A looping piece loops
+// from its end (a bar line) back to its start.
+struct MusicSection {
+    std::string_view label;  // "A", "A'", "B", "A''", "C", "A'''"
+    double start_seconds = 0.0;
+    double seconds = 0.0;
+};
+struct MusicForm {
+    double seconds = 0.0;
+    double bar_seconds = 0.0;
+    std::vector<MusicSection> sections;
+};
+// The form of a piece of music by name (nothing for a name that is not music).
+MusicForm MusicFormOf(std::string_view name);
 
 struct ShellSoundInfo {
     std::string_view name;

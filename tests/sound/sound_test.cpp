@@ -346,10 +346,6 @@ TEST(SoundBank, EveryClipBuildsLazilyAndIsCleanAtItsLoopPoint) {
         EXPECT_GT(peak, 0.1f) << name;
         EXPECT_LE(peak, 0.95f) << name;
         const bool music = name.rfind("bgm_", 0) == 0;
-        if (music && info.loop) {
-            EXPECT_GE(clip->length_seconds(), 20.0) << name;
-            EXPECT_LE(clip->length_seconds(), 40.0) << name;
-        }
         if (info.loop) {
             const float jump = std::abs(clip->samples.back() - clip->samples.front());
             EXPECT_LT(jump, 0.05f) << name;
@@ -357,6 +353,56 @@ TEST(SoundBank, EveryClipBuildsLazilyAndIsCleanAtItsLoopPoint) {
             EXPECT_LT(clip->length_seconds(), music ? 60.0 : 5.0) << name;
         }
     }
+}
+
+// Every looping piece of music lasts a couple of minutes before it comes round, in sections that are
+// not copies of each other, below full scale, and joins its end to its start without a click: the
+// step from the last sample to the first is no bigger than the steps inside the piece.
+TEST(SoundBank, LoopingMusicLastsVariesAndJoinsWithoutASeam) {
+    rt::ClipLibrary library;
+    RegisterShellSounds(library);
+    int tunes = 0;
+    for (const ShellSoundInfo& info : ShellSounds()) {
+        if (!info.loop || !info.name.starts_with("bgm_")) continue;
+        ++tunes;
+        const std::string name(info.name);
+        const MusicForm form = MusicFormOf(name);
+        const rt::ClipRef clip = library.get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        const std::vector<float>& s = clip->samples;
+        ASSERT_GT(s.size(), 2u) << name;
+
+        EXPECT_GE(clip->length_seconds(), 120.0) << name;
+        // The loop point is the bar line the form ends on, to the sample.
+        EXPECT_EQ(s.size(), rt::synth::seconds_to_samples(form.seconds)) << name;
+        EXPECT_NEAR(form.seconds / form.bar_seconds, std::round(form.seconds / form.bar_seconds), 1e-6) << name;
+        EXPECT_LT(rt::synth::to_db(rt::synth::peak_of(s)), -3.0f) << name;
+
+        float inner = 0.0f;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            inner = std::max(inner, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), inner) << name;
+
+        ASSERT_GE(form.sections.size(), 4u) << name;
+        EXPECT_TRUE(std::any_of(form.sections.begin(), form.sections.end(),
+                                [](const MusicSection& m) { return m.label == "B"; }))
+            << name << " has no bridge";
+        const auto at = [&](const MusicSection& m) { return rt::synth::seconds_to_samples(m.start_seconds); };
+        for (std::size_t a = 0; a < form.sections.size(); ++a) {
+            for (std::size_t b = a + 1; b < form.sections.size(); ++b) {
+                const std::size_t n =
+                    rt::synth::seconds_to_samples(std::min(form.sections[a].seconds, form.sections[b].seconds));
+                float differ = 0.0f;
+                for (std::size_t i = 0; i < n && at(form.sections[b]) + i < s.size(); ++i) {
+                    differ = std::max(differ, std::abs(s[at(form.sections[a]) + i] - s[at(form.sections[b]) + i]));
+                }
+                EXPECT_GT(differ, 0.01f) << name << ": " << form.sections[a].label << " and " << form.sections[b].label
+                                         << " are the same";
+            }
+        }
+    }
+    EXPECT_EQ(tunes, 11);
+    EXPECT_TRUE(MusicFormOf("se_button").sections.empty());
 }
 
 // Effects must be heard over the music without jumping out of it: the loudest tenth of a second of

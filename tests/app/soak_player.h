@@ -52,8 +52,9 @@ struct Config {
     // A screen with nothing to tap whose state does not change for this many frames has no way on.
     int stall_frames = 1800;
     // Within one life: resident memory above what it was once the first screen stood, and the peak.
-    long growth_kb = kSanitized ? 600 * 1024 : 160 * 1024;
-    long peak_kb = kSanitized ? 3000 * 1024 : 800 * 1024;
+    // (The sanitizers' own bookkeeping and quarantine of freed memory come on top.)
+    long growth_kb = kSanitized ? 512 * 1024 : 96 * 1024;
+    long peak_kb = kSanitized ? 1536 * 1024 : 256 * 1024;
     int answer_timeout_s = kSanitized ? 300 : 60;
     fs::path binary;
     fs::path dir;     // the save file, the script and the error output of each life
@@ -404,7 +405,7 @@ private:
         }
         const int still = static_cast<int>(life_frame_ - still_since_);
         f.longest_still = std::max(f.longest_still, still);
-        if (targets_.empty() && !has_window_controls() && still > config_.stall_frames) {
+        if (targets_.empty() && still > config_.stall_frames) {
             fail("no way on: nothing to tap and nothing changed for " + std::to_string(still) + " frames on " + scene +
                  " (" + state.value("state", "") + ")");
             return;
@@ -421,15 +422,6 @@ private:
             }
         }
         if (hwm > config_.peak_kb) fail("memory peaked at " + std::to_string(hwm) + " kB");
-    }
-
-    bool has_window_controls() const {
-        for (const auto& w : windows_) {
-            for (const auto& b : w.value("buttons", Json::array())) {
-                if (b.value("interactable", true)) return true;
-            }
-        }
-        return false;
     }
 
     // --- acting ---

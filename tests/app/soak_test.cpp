@@ -1,6 +1,6 @@
 // The soak run: a seeded random player drives the real game binary headless through whatever
 // screens it comes to, with kills and restarts on the same save, under the watchdog of
-// soak_player.h. Each seed is a test of its own so that they run side by side.
+// soak_player.h.
 //
 // scripts/soak runs more seeds for longer through the same test: QUILLORY_SOAK_SEEDS (a list such as
 // "1,2,9" or a range "1-20"), QUILLORY_SOAK_FRAMES (frames a seed), QUILLORY_SOAK_DIR (where the
@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/game_process.h"
 #include "app/soak_player.h"
 
 namespace {
@@ -27,8 +29,8 @@ struct SoakCase {
 };
 
 // The frames of a seed in the test command: a short run, shorter still under the sanitizers.
-constexpr long kFrames = soak::kSanitized ? 1500 : 6000;
-constexpr std::uint64_t kSeeds = 3;
+constexpr long kFrames = soak::kSanitized ? 20000 : 120000;
+constexpr std::uint64_t kSeeds = 4;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -66,14 +68,8 @@ std::vector<SoakCase> SoakCases() {
     return cases;
 }
 
-void PrintTo(const SoakCase& c, std::ostream* os) {
-    *os << "seed " << c.seed << ", " << c.frames << " frames";
-}
-
-class Soak : public testing::TestWithParam<SoakCase> {};
-
-TEST_P(Soak, RandomPlayKeepsTheGameSound) {
-    const SoakCase& c = GetParam();
+// One seed's run; a failure names its seed and the script that plays it again.
+void RunSoak(const SoakCase& c) {
     soak::Config config;
     config.seed = c.seed;
     config.frames = c.frames;
@@ -101,8 +97,78 @@ TEST_P(Soak, RandomPlayKeepsTheGameSound) {
     if (keep.empty()) fs::remove_all(config.dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, testing::ValuesIn(SoakCases()), [](const testing::TestParamInfo<SoakCase>& info) {
-    return (info.param.replay.empty() ? "seed_" : "replay_") + std::to_string(info.param.seed);
-});
+class SoakRun : public testing::Test {
+public:
+    explicit SoakRun(SoakCase c) : case_(std::move(c)) {}
+    void TestBody() override { RunSoak(case_); }
+
+private:
+    SoakCase case_;
+};
+
+// Each seed a test of its own (Soak.Seed1, ...), so that the test command runs them side by side.
+const bool kRegistered = [] {
+    for (const SoakCase& c : SoakCases()) {
+        const std::string name = (c.replay.empty() ? "Seed" : "Replay") + std::to_string(c.seed);
+        testing::RegisterTest("Soak", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                              [c]() -> testing::Test* { return new SoakRun(c); });
+    }
+    return true;
+}();
+
+// What the player may tap: the board's cells and the stage's buttons, and once the menu is open
+// only the menu's own buttons, nothing it covers.
+TEST(SoakTargets, AreWhatATapReachesNow) {
+    const fs::path dir = test_support::fresh_dir("soak_targets");
+    const auto run = test_support::run_game(dir, "--seed 3 --stage 1-1",
+                                            "frames 40\ntargets\nkey escape\nframes 20\ntargets\nquit\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const auto answers = run.of("targets");
+    ASSERT_EQ(answers.size(), 2u) << run.output;
+    const auto paths = [](const soak::Json& answer, const std::string& kind) {
+        std::set<std::string> out;
+        for (const auto& t : answer["targets"]) {
+            if (kind.empty() || t["kind"] == kind) out.insert(t["path"].get<std::string>());
+        }
+        return out;
+    };
+    EXPECT_EQ(paths(answers[0], "Cell").size(), 16u);
+    EXPECT_TRUE(paths(answers[0], "Button").count("StageCanvas/HomeBtn")) << answers[0].dump();
+    const std::set<std::string> in_menu = paths(answers[1], "");
+    ASSERT_FALSE(in_menu.empty());
+    for (const std::string& p : in_menu)
+        EXPECT_EQ(p.rfind("PupMsg_FieldMenu/", 0), 0u) << p << " is under the open menu";
+    fs::remove_all(dir);
+}
+
+// The script a run writes is its reproduction: played back on a fresh save, it drives the game
+// through the same screens, frame for frame, to the same end.
+TEST(SoakReplay, TheScriptPlaysTheSameRunAgain) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("soak_replay_" + std::to_string(::getpid()));
+    soak::Config config;
+    config.seed = 2;
+    config.frames = 3000;
+    config.binary = QUILLORY_BINARY;
+    config.dir = dir / "first";
+    const soak::Outcome first = soak::Player(config).run();
+    ASSERT_EQ(first.failure, "");
+    ASSERT_GE(first.figures.kills, 1) << "the run should cross a kill and a restart";
+
+    config.replay = first.script;
+    config.dir = dir / "again";
+    const soak::Outcome again = soak::Player(config).run();
+    ASSERT_EQ(again.failure, "");
+    const auto body = [](const fs::path& script) {
+        std::ifstream f(script);
+        std::string header, rest;
+        std::getline(f, header);
+        std::getline(f, rest, '\0');
+        return rest;
+    };
+    // Every command, and every screen seen with the frame it was seen on.
+    EXPECT_EQ(body(again.script), body(first.script));
+    EXPECT_EQ(again.figures.frames, first.figures.frames);
+    fs::remove_all(dir);
+}
 
 }  // namespace

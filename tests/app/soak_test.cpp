@@ -116,6 +116,54 @@ const bool kRegistered = [] {
     return true;
 }();
 
+// The watchdog against a stand-in game (a shell script speaking the driver's protocol) that goes
+// wrong in one way each: every fault ends the run with its own message.
+TEST(SoakWatchdog, NamesEachFault) {
+    struct Case {
+        const char* fault;
+        const char* after_line_40;  // what the stand-in does from its 40th command on
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"crash", "kill -SEGV $$", "died of signal 11"},
+        {"bad exit", "exit 3", "exited with code 3"},
+        {"silence", "sleep 30", "did not answer"},
+        {"sanitizer", "[ $n -eq 40 ] && echo 'ERROR: AddressSanitizer: heap-use-after-free' >&2",
+         "sanitizer: ERROR: AddressSanitizer: heap-use-after-free"},
+        {"no way on", "targets='[]'", "no way on"},
+    };
+    const fs::path dir = fs::path(testing::TempDir()) / ("soak_watchdog_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const fs::path fake = dir / "fake_game";
+        std::ofstream(fake) << "#!/bin/bash\n"
+                               "n=0; frame=0; targets='[{\"path\":\"B\",\"kind\":\"Button\"}]'\n"
+                               "while read -r cmd rest; do\n"
+                               "  n=$((n+1)); [ $n -ge 40 ] && { "
+                            << c.after_line_40
+                            << "; }\n"
+                               "  case $cmd in\n"
+                               "    frames) frame=$((frame+${rest:-1})) ;; swipe|tap|key|touch) frame=$((frame+2)) ;;\n"
+                               "  esac\n"
+                               "  echo \"{\\\"cmd\\\":\\\"$cmd\\\",\\\"ok\\\":true,\\\"frame\\\":$frame,"
+                               "\\\"scene\\\":\\\"s\\\",\\\"targets\\\":$targets}\"\n"
+                               "done\n";
+        fs::permissions(fake, fs::perms::owner_all);
+        soak::Config config;
+        config.seed = 1;
+        config.frames = 20000;
+        config.binary = fake;
+        config.dir = dir / "run";
+        config.answer_timeout_s = 1;
+        const soak::Outcome o = soak::Player(config).run();
+        EXPECT_NE(o.failure.find(c.expected), std::string::npos) << o.failure;
+        EXPECT_NE(o.failure.find("seed 1"), std::string::npos) << o.failure;
+        EXPECT_TRUE(fs::exists(o.script));
+    }
+    fs::remove_all(dir);
+}
+
 // What the player may tap: the board's cells and the stage's buttons, and once the menu is open
 // only the menu's own buttons, nothing it covers.
 TEST(SoakTargets, AreWhatATapReachesNow) {

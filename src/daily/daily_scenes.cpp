@@ -24,43 +24,10 @@
 
 namespace {
 
-constexpr float kReferenceW = 828.0f;
-constexpr float kReferenceH = 1792.0f;
-constexpr float kPixelsPerUnit = 100.0f;
 constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
 
 constexpr const char* kThemes[] = {"garden", "beach", "night", "snow", "sweets"};
 constexpr int kDailyCount = 5;
-
-rt::Camera* BuildCamera(rt::World& world) {
-    rt::Object* cam = world.create("Main Camera");
-    cam->set_local_position({0, 0, -10});
-    auto* camera = cam->add<rt::Camera>();
-    camera->background = rt::Color::rgb(0xffe3cf);
-    const rt::IntSize screen = world.screen_size();
-    camera->size = UtilsControl::FitSize(static_cast<float>(std::max(screen.w, 1)),
-                                         static_cast<float>(std::max(screen.h, 1)), kReferenceW, kReferenceH);
-    if (UtilsControl* utils = UtilsControl::Instance()) {
-        utils->m_Camera = camera;
-        utils->Resize();
-        utils->m_BasePos = cam->local_position();
-        utils->m_BaseSize = camera->size;
-    }
-    return camera;
-}
-
-void BuildScenery(rt::World& world, const std::string& art, const rt::Camera& camera) {
-    rt::Object* bg = world.create("BackGround");
-    bg->set_local_position({0, 0, 50});
-    const rt::IntSize screen = world.screen_size();
-    const float visibleH = camera.size * 2.0f;
-    const float visibleW = screen.h > 0 ? visibleH * static_cast<float>(screen.w) / static_cast<float>(screen.h)
-                                        : kReferenceW / kPixelsPerUnit;
-    const float artW = kReferenceW / kPixelsPerUnit;
-    const float artH = kReferenceH / kPixelsPerUnit;
-    const float scale = std::max({visibleW / artW, visibleH / artH, 1.0f});
-    bg->add<rt::SpriteRenderer>(art, rt::Vec2{artW * scale, artH * scale});
-}
 
 // The parts every daily and tutorial scene shares; the scenery and goal panel by theme.
 scr_02_11_FieldTutoDailyControl* BuildCommon(rt::World& world, eSTAGE_TYPE type, int theme) {
@@ -69,9 +36,9 @@ scr_02_11_FieldTutoDailyControl* BuildCommon(rt::World& world, eSTAGE_TYPE type,
     if (FlickControl* flick = FlickControl::Instance(); flick && !flick->m_IsFadeQuery) {
         flick->m_IsFadeQuery = [] { return scr_00_00_SystemBaseControl::IsFading(); };
     }
-    const rt::Camera* camera = BuildCamera(world);
+    const rt::Camera* camera = BuildStageCamera(world, rt::Color::rgb(0xffe3cf));
     const std::string name = kThemes[theme];
-    BuildScenery(world, "daily/bg_daily" + std::to_string(theme + 1) + "_" + name, *camera);
+    BuildStageScenery(world, "daily/bg_daily" + std::to_string(theme + 1) + "_" + name, *camera);
 
     rt::Object* field = world.create("Field");
     auto* board = static_cast<scr_02_11_PnlTutoDailyManager*>(

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr float kReferenceW = 828.0f;
-constexpr float kReferenceH = 1792.0f;
-constexpr float kPixelsPerUnit = 100.0f;
 constexpr rt::Color kInk = rt::Color::rgb(0x5b3f3c);
 
 // The six cats in the order of the home cats.
@@ -32,36 +29,6 @@ constexpr const char* kPawColours[] = {"purple", "red", "yellow", "whiteblue", "
 // The long paw pictures are three times the paw's own picture.
 constexpr float kPawSize = 9.0f;
 constexpr int kPawSorting = 40;
-
-rt::Camera* BuildCamera(rt::World& world, rt::Color sky) {
-    rt::Object* cam = world.create("Main Camera");
-    cam->set_local_position({0, 0, -10});
-    auto* camera = cam->add<rt::Camera>();
-    camera->background = sky;
-    const rt::IntSize screen = world.screen_size();
-    camera->size = UtilsControl::FitSize(static_cast<float>(std::max(screen.w, 1)),
-                                         static_cast<float>(std::max(screen.h, 1)), kReferenceW, kReferenceH);
-    if (UtilsControl* utils = UtilsControl::Instance()) {
-        utils->m_Camera = camera;
-        utils->Resize();
-        utils->m_BasePos = cam->local_position();
-        utils->m_BaseSize = camera->size;
-    }
-    return camera;
-}
-
-void BuildScenery(rt::World& world, const std::string& art, const rt::Camera& camera) {
-    rt::Object* bg = world.create("BackGround");
-    bg->set_local_position({0, 0, 50});
-    const rt::IntSize screen = world.screen_size();
-    const float visibleH = camera.size * 2.0f;
-    const float visibleW = screen.h > 0 ? visibleH * static_cast<float>(screen.w) / static_cast<float>(screen.h)
-                                        : kReferenceW / kPixelsPerUnit;
-    const float artW = kReferenceW / kPixelsPerUnit;
-    const float artH = kReferenceH / kPixelsPerUnit;
-    const float scale = std::max({visibleW / artW, visibleH / artH, 1.0f});
-    bg->add<rt::SpriteRenderer>(art, rt::Vec2{artW * scale, artH * scale});
-}
 
 // One paw: its object on the board (turned back upright) and the picture child the board swaps.
 rt::Object* BuildPaw(rt::Object* boardRoot, const std::string& name, bool right) {
@@ -110,8 +77,8 @@ scr_02_10_ExBaseControl* BuildEventScene(rt::World& world, bool winter) {
     if (FlickControl* flick = FlickControl::Instance(); flick && !flick->m_IsFadeQuery) {
         flick->m_IsFadeQuery = [] { return scr_00_00_SystemBaseControl::IsFading(); };
     }
-    const rt::Camera* camera = BuildCamera(world, winter ? rt::Color::rgb(0x2c3a66) : rt::Color::rgb(0xffe3cf));
-    BuildScenery(world, winter ? "event/bg_winter" : "event/bg_refill", *camera);
+    const rt::Camera* camera = BuildStageCamera(world, winter ? rt::Color::rgb(0x2c3a66) : rt::Color::rgb(0xffe3cf));
+    BuildStageScenery(world, winter ? "event/bg_winter" : "event/bg_refill", *camera);
 
     rt::Object* field = world.create("Field");
     scr_02_00_PnlManager* made = BuildStageBoard(world, field, [winter](rt::Object& root) -> scr_02_00_PnlManager* {

@@ -37,11 +37,13 @@ constexpr float kReferenceH = 1792.0f;
 constexpr float kPixelsPerUnit = 100.0f;
 constexpr rt::Color kSkyColor = rt::Color::rgb(0xffe3cf);
 
-rt::Camera* BuildCamera(rt::World& world) {
+}  // namespace
+
+rt::Camera* BuildStageCamera(rt::World& world, rt::Color sky) {
     rt::Object* cam = world.create("Main Camera");
     cam->set_local_position({0, 0, -10});
     auto* camera = cam->add<rt::Camera>();
-    camera->background = kSkyColor;
+    camera->background = sky;
     const rt::IntSize screen = world.screen_size();
     camera->size = UtilsControl::FitSize(static_cast<float>(std::max(screen.w, 1)),
                                          static_cast<float>(std::max(screen.h, 1)), kReferenceW, kReferenceH);
@@ -55,7 +57,7 @@ rt::Camera* BuildCamera(rt::World& world) {
     return camera;
 }
 
-void BuildBackground(rt::World& world, int stageIndex, const rt::Camera& camera) {
+void BuildStageScenery(rt::World& world, const std::string& art, const rt::Camera& camera) {
     rt::Object* bg = world.create("BackGround");
     bg->set_local_position({0, 0, 50});
     // The art is drawn for the reference screen; it grows evenly to cover taller or wider screens.
@@ -66,10 +68,8 @@ void BuildBackground(rt::World& world, int stageIndex, const rt::Camera& camera)
     const float artW = kReferenceW / kPixelsPerUnit;
     const float artH = kReferenceH / kPixelsPerUnit;
     const float scale = std::max({visibleW / artW, visibleH / artH, 1.0f});
-    bg->add<rt::SpriteRenderer>(board_visuals::StageBackgroundArt(stageIndex), rt::Vec2{artW * scale, artH * scale});
+    bg->add<rt::SpriteRenderer>(art, rt::Vec2{artW * scale, artH * scale});
 }
-
-}  // namespace
 
 std::string StageSceneName(int stageIndex) {
     return stageIndex >= 0 && stageIndex < kStageCount ? kSceneNames[stageIndex] : "";
@@ -86,8 +86,8 @@ scr_02_00_FieldBaseControl* BuildStageScene(rt::World& world, int stageIndex) {
         flick->m_IsFadeQuery = [] { return scr_00_00_SystemBaseControl::IsFading(); };
     }
 
-    const rt::Camera* camera = BuildCamera(world);
-    BuildBackground(world, stageIndex, *camera);
+    const rt::Camera* camera = BuildStageCamera(world, kSkyColor);
+    BuildStageScenery(world, board_visuals::StageBackgroundArt(stageIndex), *camera);
 
     rt::Object* field = world.create("Field");
     scr_02_00_PnlManager* board = BuildStageBoard(world, field);

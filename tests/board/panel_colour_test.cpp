@@ -184,6 +184,7 @@ protected:
         FaceStrip noemblem(assets, "board/noemblem_");
         EXPECT_EQ(full.error(), "");
         EXPECT_EQ(body.error(), "");
+        EXPECT_EQ(noemblem.error(), "");
         std::vector<Face> faces(kLevels);
         if (!full.error().empty() || !body.error().empty() || !noemblem.error().empty()) return {};
         for (int level = 1; level <= kLevels; ++level) {

@@ -271,7 +271,7 @@ TEST_F(PanelColours, LevelsDifferUnderEveryVision) {
             double nearest = 1e9;
             if (i > 0) nearest = std::min(nearest, diff(v, i - 1, i));
             if (i + 1 < kLevels) nearest = std::min(nearest, diff(v, i, i + 1));
-            char cell[32];
+            char cell[64];
             std::snprintf(cell, sizeof cell, "  %s %6.1f", hex(shown[v][static_cast<std::size_t>(i)]).c_str(), nearest);
             table << cell;
         }
@@ -301,7 +301,7 @@ TEST_F(PanelColours, LevelsDifferUnderEveryVision) {
                     << rt::colour_vision_name(kVisions[v]) << ": levels " << a + 1 << " and " << b + 1;
             }
         }
-        char cell[64];
+        char cell[160];
         std::snprintf(cell, sizeof cell, "  %.1f (%d-%d) any %.1f (%d-%d)", neighbour, na + 1, na + 2, any, aa + 1,
                       ab + 1);
         table << cell;

@@ -39,8 +39,9 @@ constexpr std::array<ColourVision, 4> kVisions = {ColourVision::normal, ColourVi
 
 // Neighbouring levels are the pairs a player tells apart most often (a merge makes the next one),
 // so their bodies must read as other colours at a glance: CIEDE2000 8 is well past the difference
-// seen side by side (about 1-2) and clear on small tiles. Any two levels at least 4 apart, so that
-// no two levels look alike even where emblem and number must decide.
+// seen side by side (about 1-2) and clear on small tiles. Any two levels at least 4 apart: still
+// plainly two colours side by side, though across the board the emblem and number may have to
+// settle which is which.
 constexpr double kNeighbourMin = 8.0;
 constexpr double kAnyPairMin = 4.0;
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/sdl/png_file.h"
+#include "runtime/colour_vision.h"
 #include "runtime/ui/scroll_view.h"
 
 namespace app {
@@ -234,9 +236,15 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         }
     } else if (cmd == "screenshot") {
         if (args.empty()) throw CommandError("screenshot wants a file name");
+        // The picture as a player with a colour vision deficiency would see it, if asked.
+        const auto vision = args.size() > 1 ? rt::colour_vision_from_name(args[1]) : rt::ColourVision::normal;
+        if (!vision) throw CommandError("screenshot sees normal, protan, deutan or tritan");
         std::string err;
-        if (!screenshot_ || !screenshot_(args[0], err)) throw CommandError(err.empty() ? "screenshot failed" : err);
+        if (!screenshot_ || !screenshot_(args[0], err) || !rt::simulate_png_file(args[0], *vision, err)) {
+            throw CommandError(err.empty() ? "screenshot failed" : err);
+        }
         r["path"] = args[0];
+        if (*vision != rt::ColourVision::normal) r["vision"] = std::string(rt::colour_vision_name(*vision));
     } else if (cmd == "quit") {
         finished_ = true;
     } else if (auto it = handlers_.find(cmd); it != handlers_.end()) {

@@ -215,7 +215,7 @@ std::string EventFields(const rt::InputEvent& e) {
 // are not kept.
 bool KeptCommand(const std::string& cmd) {
     static const char* const kKept[] = {"visitor", "ads",    "consent", "review", "reward",
-                                        "slide",   "window", "scene",   "movie"};
+                                        "slide",   "window", "scene",   "movie",  "board"};
     return std::any_of(std::begin(kKept), std::end(kKept), [&](const char* k) { return cmd == k; });
 }
 

@@ -1,6 +1,9 @@
 #include "app/stage_launch.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
 
 #include "app/driver.h"
 #include "base/utils_control.h"
@@ -169,6 +172,42 @@ void AddStageCommands(rt::World& world, AutomationDriver& driver) {
             throw AutomationDriver::CommandError("event wants result, stuck or score");
         }
         return Json::object();
+    });
+    // `board L0 ... L15`: on a normal stage waiting for a swipe, lays out the 16 cells in the order
+    // `state` lists them (0 an empty cell, 1 to 14 a level), the cat on the first highest panel, and
+    // keeps that board as the stage's snapshot. For looking at panels side by side.
+    driver.add_command("board", [&world](const std::vector<std::string>& args) {
+        scr_02_00_FieldBaseControl* control = FindEventControl(world) ? nullptr : FindStageControl(world);
+        scr_02_00_PnlManager* board = control ? control->Board() : nullptr;
+        if (!board) throw AutomationDriver::CommandError("there is no normal stage");
+        if (control->m_State != scr_02_00_FieldBaseControl::eSTATE_LIST::MOVE) {
+            throw AutomationDriver::CommandError("the stage is not waiting for a swipe");
+        }
+        if (args.size() != static_cast<std::size_t>(kSquareCount)) {
+            throw AutomationDriver::CommandError("board wants 16 levels, 0 (empty) to 14");
+        }
+        std::array<int, kSquareCount> levels{};
+        int cat = -1;
+        for (int i = 0; i < kSquareCount; ++i) {
+            const std::string& w = args[static_cast<std::size_t>(i)];
+            int v = -1;
+            const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+            if (ec != std::errc() || end != w.data() + w.size() || v < 0 || v > ToInt(ePANEL_LEVEL::RANK14)) {
+                throw AutomationDriver::CommandError("board wants 16 levels, 0 (empty) to 14: not " + w);
+            }
+            levels[static_cast<std::size_t>(i)] = v;
+            if (v > 0 && (cat < 0 || v > levels[static_cast<std::size_t>(cat)])) cat = i;
+        }
+        if (cat < 0) throw AutomationDriver::CommandError("board wants at least one panel");
+        board->DeleteAllPanels();
+        for (int i = 0; i < kSquareCount; ++i) {
+            const int v = levels[static_cast<std::size_t>(i)];
+            if (v > 0) board->MakeObj(static_cast<ePANEL_LEVEL>(v), i, i == cat);
+        }
+        board->m_Model.m_MaxObjType = static_cast<ePANEL_LEVEL>(levels[static_cast<std::size_t>(cat)]);
+        board->SavePnlData(false);
+        control->SetKitPos();
+        return Json{{"cat", cat}};
     });
     driver.add_command("state", [&world](const std::vector<std::string>& /*args*/) {
         Json reply;

@@ -25,22 +25,25 @@ WHITE = "#ffffff"
 GOLD = "#ffd45c"
 GOLD_DEEP = "#f0a830"
 
-# Per level: (light top, deep bottom, emblem fill, rich flag)
+# Per level: (light top, deep bottom, emblem fill, rich flag). Neighbouring levels take colours
+# that stay apart for red-green and blue-yellow colour blindness too: a level's hue jumps across
+# the wheel from its neighbour's while the levels grow deeper toward 14 (the board's colour test
+# measures them under simulated vision).
 LEVELS = {
-    1: ("#fff4e6", "#f6dcc0", "#f3b99b", False),   # cream, paw
-    2: ("#fff3b8", "#ffd970", "#ffad5c", False),   # butter, fish
-    3: ("#ffe0c0", "#ffb27a", "#ff8a6a", False),   # apricot, yarn ball
-    4: ("#ffd2cc", "#ff968a", "#f2576b", False),   # coral, heart
-    5: ("#ffdcec", "#ff9cc6", "#ffffff", False),   # pink, flower
-    6: ("#fde2ff", "#e48ee4", "#ffd45c", False),   # orchid, bell
-    7: ("#e4e6ff", "#939eff", "#fff0a0", False),   # periwinkle, moon
-    8: ("#dcf4ff", "#72c8f8", "#ffffff", False),   # sky, cloud
-    9: ("#d6fbee", "#5fd2b4", "#4fb35a", False),   # mint, clover
-    10: ("#e6fbd0", "#9edc7a", "#ff7a8a", False),  # leaf green, present
-    11: ("#fff1a8", "#ffc93c", "#fff6d0", True),   # gold, star
-    12: ("#ffc49a", "#ff6f4a", "#ffe066", True),   # sunset, sun
-    13: ("#ffa8d0", "#d8407f", "#9ff0ff", True),   # berry, gem
-    14: ("#b9a2ff", "#6a4ad8", "#ffd45c", True),   # royal, crown
+    1: ("#fef5ec", "#fde4cd", "#f3b99b", False),   # cream, paw
+    2: ("#fce4cc", "#f7b879", "#7cc0f4", False),   # apricot, fish
+    3: ("#c9ecfe", "#71cefd", "#ff8a6a", False),   # sky, yarn ball
+    4: ("#feeeae", "#fcd129", "#f2576b", False),   # butter, heart
+    5: ("#fcd3e7", "#f78ac0", "#ffffff", False),   # pink, flower
+    6: ("#d0d5fe", "#8391fd", "#ffd45c", False),   # periwinkle, bell
+    7: ("#f4c9bd", "#e37152", "#fff0a0", False),   # coral, moon
+    8: ("#bfe6d9", "#56bd9c", "#ffffff", False),   # mint, cloud
+    9: ("#cfe8b7", "#81c240", "#3f9e50", False),   # leaf, clover
+    10: ("#efc3ee", "#d460d3", "#7fd3ff", False),  # orchid, present
+    11: ("#fed980", "#fcb200", "#fff6d0", True),   # gold, star
+    12: ("#fab197", "#f56430", "#ffe066", True),   # sunset, sun
+    13: ("#eb80b3", "#d60067", "#9ff0ff", True),   # berry, gem
+    14: ("#a193e9", "#4327d2", "#ffd45c", True),   # royal, crown
 }
 
 # ---- geometry helpers ----------------------------------------------------
@@ -175,21 +178,21 @@ DIGITS["9"] = (6.0, _mirror_path(DIGITS["6"][1], 6.0, 10.0))
 DIGIT_GAP = 1.7  # between glyph boxes, in grid units
 
 
-def number_width(text):
-    return sum(DIGITS[c][0] for c in text) + DIGIT_GAP * (len(text) - 1)
+def number_width(text, gap=DIGIT_GAP):
+    return sum(DIGITS[c][0] for c in text) + gap * (len(text) - 1)
 
 
-def number(text, cx, cy, height, fg, bg, stroke=2.0, halo=1.7):
+def number(text, cx, cy, height, fg, bg, stroke=2.0, halo=1.7, gap=DIGIT_GAP):
     """A number centred on (cx, cy), `height` px tall, as two stroke passes."""
     s = height / 10.0
-    w = number_width(text)
+    w = number_width(text, gap)
     x0 = -w / 2.0
     paths = []
     x = x0
     for c in text:
         gw, d = DIGITS[c]
         paths.append((x, d))
-        x += gw + DIGIT_GAP
+        x += gw + gap
     g = '<g transform="translate(%s %s) scale(%s)" fill="none" stroke-linecap="round" stroke-linejoin="round">' % (
         f(cx), f(cy - height / 2.0), f(s))
     under = "".join('<path transform="translate(%s 0)" d="%s" stroke="%s" stroke-width="%s"/>' % (f(px), d, bg,
@@ -352,22 +355,28 @@ def panel_face(level):
         for x, y, s in ((PC - 70, PC - 4, 7), (PC + 72, PC + 2, 6), (PC - 30, PC + 70, 5), (PC + 36, PC - 66, 5)):
             body.append(sparkle(x, y, s, WHITE))
     # Emblem above the number.
-    ey = PC - 64
-    es = 1.4
-    body.append('<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(PC), f(ey), f(es), EMBLEMS[level](emb)))
+    # (Emblem and number are sized to read on the smallest phone screens too.)
+    ey = PC - 66
+    es = 1.62
+    # (The ids let a test measure the face's body without them.)
+    body.append('<g id="emblem" transform="translate(%s %s) scale(%s)">%s</g>' % (f(PC), f(ey), f(es),
+                                                                                 EMBLEMS[level](emb)))
     # The value: as large as the diamond allows.
-    heights = {1: 70, 2: 64, 3: 54, 4: 44, 5: 36}
+    # Long numbers sit higher, where the diamond is wider, and closer together.
+    heights = {1: 70, 2: 64, 3: 54, 4: 46, 5: 44}
+    lows = {1: 16, 2: 16, 3: 14, 4: 8, 5: 4}
+    gap = 1.2 if len(value) == 5 else DIGIT_GAP
     h = heights[len(value)]
-    ny = PC + 16
+    ny = PC + lows[len(value)]
     # keep the number inside the diamond: width at its lower edge
     max_w = 2 * (PH - 18 - (ny + h / 2 - PC)) - 8
-    w = number_width(value) * h / 10.0 + h * 0.4
+    w = number_width(value, gap) * h / 10.0 + h * 0.4
     if w > max_w:
         h = h * max_w / w
     if rich:
-        body.append(number(value, PC, ny, h, WHITE, INK, 2.0, 1.6))
+        body.append('<g id="value">%s</g>' % number(value, PC, ny, h, WHITE, INK, 2.0, 1.6, gap))
     else:
-        body.append(number(value, PC, ny, h, INK, WHITE, 2.0, 1.5))
+        body.append('<g id="value">%s</g>' % number(value, PC, ny, h, INK, WHITE, 2.0, 1.5, gap))
     return svg(P, P, "\n".join(body), defs)
 
 

@@ -75,7 +75,7 @@ def piece(stage, level):
     top, deep, emb, rich = K.LEVELS[level]
     pose, (kx, ky, ks), (ex, ey, es), kind = POSES[stage]
     defs, parts = card(top, deep, rich, level)
-    for el in motif(kind, WHITE if level not in (1, 2, 11) else deep):
+    for el in motif(kind, WHITE if level not in (1, 2, 4, 11) else deep):
         parts.append((0, CH, el))
     # the floor the kitten sits on
     parts.append((230, 270, K.ellipse(128, 250, 100, 14, INK, None, 0, ' opacity="0.12"')))

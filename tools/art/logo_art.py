@@ -119,8 +119,8 @@ def app_icon():
     defs += K.rad("glow", [(0, WHITE, 0.8), (1, WHITE, 0)])
     b = [P(K.rounded_rect(4, 4, 248, 248, 52), "url(#bg)", INK, 8),
          K.circle(128, 110, 110, "url(#glow)", None, 0)]
-    # a small panel the kitten sits on
-    lv = K.LEVELS[4]
+    # a small coral panel with the heart, the kitten sitting on it
+    lv = ("#ffd2cc", "#ff968a", "#f2576b")
     defs += K.lin("pnl", [(0, lv[0], 1), (1, lv[1], 1)])
     b.append(P(K.diamond(128, 188, 50, 11), INK_SOFT, INK, 5))
     b.append(P(K.diamond(128, 181, 50, 11), "url(#pnl)", INK, 5))

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -96,6 +97,26 @@ bool write_png(SDL_Surface* surface, const std::string& path, std::string& error
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return false;
+}
+
+bool simulate_png_file(const std::string& path, ColourVision vision, std::string& error) {
+    if (vision == ColourVision::normal) return true;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = "cannot read " + path + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        error = std::string("cannot convert the picture: ") + SDL_GetError();
+        return false;
+    }
+    simulate_pixels(vision, static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch, s->format->Rshift,
+                    s->format->Gshift, s->format->Bshift);
+    const bool ok = write_png(s, path, error);
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 }  // namespace rt

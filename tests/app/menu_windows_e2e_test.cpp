@@ -114,4 +114,22 @@ TEST_F(MenuWindowsE2E, BothVolumesActAtOnceAndAreKept) {
     EXPECT_FLOAT_EQ(fields[1]["value"].get<float>(), 0.5f);
 }
 
+TEST_F(MenuWindowsE2E, ReducedMotionIsChosenWithTheMouseAndKeptForTheNextRun) {
+    const std::string page = "PupMsg_Option/Panel/OptionPage/";
+    const auto first = Run("window MenuOption\nframes 20\ndump PupMsg_Option\ntap " + page +
+                           "MotionOnGroup/MotionOn\nframes 5\ntap PupMsg_Option/Panel/BatsuButton\nframes 20\n");
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    EXPECT_NE(first.of("dump").at(0).dump().find("\"motion\":0"), std::string::npos) << "Auto until a choice";
+    EXPECT_EQ(Stored("qy.access.reduced_motion"), "1");
+
+    const auto second = Run("window MenuOption\nframes 20\ndump PupMsg_Option\ndump " + page +
+                            "MotionOnGroup/MotionOn/Tick\ndump " + page + "MotionSystemGroup/MotionSystem/Tick\n");
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    const auto dumps = second.of("dump");
+    ASSERT_EQ(dumps.size(), 3u) << second.output;
+    EXPECT_NE(dumps[0].dump().find("\"motion\":1"), std::string::npos) << dumps[0].dump();
+    EXPECT_NE(dumps[1].dump().find("\"active\":true"), std::string::npos) << "the chosen one is ticked";
+    EXPECT_NE(dumps[2].dump().find("\"active\":false"), std::string::npos) << dumps[2].dump();
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/game_process.h"
@@ -130,6 +132,27 @@ TEST_F(MenuWindowsE2E, ReducedMotionIsChosenWithTheMouseAndKeptForTheNextRun) {
     EXPECT_NE(dumps[0].dump().find("\"motion\":1"), std::string::npos) << dumps[0].dump();
     EXPECT_NE(dumps[1].dump().find("\"active\":true"), std::string::npos) << "the chosen one is ticked";
     EXPECT_NE(dumps[2].dump().find("\"active\":false"), std::string::npos) << dumps[2].dump();
+}
+
+TEST_F(MenuWindowsE2E, TheDevicesWishForLessMotionIsFollowedUntilTheyChoose) {
+    const auto calm = [this] {
+        const auto run = Run("window RouLatte\nframes 50\ndump PupMsg_Roulatte/Panel/Wheel\n");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const auto dumps = run.of("dump");
+        return !dumps.empty() && dumps[0].dump().find("\"calm\":true") != std::string::npos;
+    };
+    // The game's stand-in for the desktop's answer, taken away again whatever happens.
+    struct Wish {
+        Wish() { setenv("QUILLORY_REDUCED_MOTION", "1", 1); }
+        ~Wish() { unsetenv("QUILLORY_REDUCED_MOTION"); }
+    };
+    auto wish = std::make_unique<Wish>();
+    EXPECT_TRUE(calm()) << "Auto follows the device";
+    Seed("qy.access.reduced_motion", "2");
+    EXPECT_FALSE(calm()) << "Off whatever the device wishes";
+    wish.reset();
+    Seed("qy.access.reduced_motion", "1");
+    EXPECT_TRUE(calm()) << "On whatever the device wishes";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev
+  libglib2.0-dev
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
 )

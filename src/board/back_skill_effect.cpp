@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/motion_setting.h"
 #include "runtime/object.h"
 
 BackSkillEffect* BackSkillEffect::Build(rt::Object* parent) {
@@ -24,19 +25,21 @@ void BackSkillEffect::ShowAt(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     // In quickly, hold, then out.
     const float alpha = std::min({1.0f, t * 5.0f, (1.0f - t) * 4.0f});
-    const float ease = 1.0f - (1.0f - t) * (1.0f - t);
+    // With reduced motion the marks hold their size and do not turn: only the fade.
+    const float ease = MotionSetting::IsReduced() ? 0.5f : 1.0f - (1.0f - t) * (1.0f - t);
+    const float turn = MotionSetting::IsReduced() ? 0.0f : ease;
     if (rt::SpriteRenderer* mark = m_Mark.get()) {
         mark->color.a = alpha;
         const float s = 0.7f + 0.5f * ease;
         mark->object()->set_local_scale({s, s, 1});
         // A full turn backwards: the board winds back.
-        mark->object()->set_local_rotation(360.0f * ease);
+        mark->object()->set_local_rotation(360.0f * turn);
     }
     if (rt::SpriteRenderer* ring = m_Ring.get()) {
         ring->color.a = alpha * 0.8f;
         const float s = 0.5f + 0.9f * ease;
         ring->object()->set_local_scale({s, s, 1});
-        ring->object()->set_local_rotation(540.0f * ease);
+        ring->object()->set_local_rotation(540.0f * turn);
     }
 }
 

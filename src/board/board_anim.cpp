@@ -294,7 +294,112 @@ ClipPtr fx_clip(BoardFx fx) {
     return make_clip("ani_fx_none", 0.1f);
 }
 
+// ---- calm stand-ins ----
+
+// A calm panel clip: as big as at rest, unturned, only its alpha moving.
+ClipPtr calm_panel(const char* name, float length, const Points& alpha) {
+    auto c = make_clip(name, length);
+    pose(*c, "", kOne, kZero, alpha);
+    return c;
+}
+
+CalmClips::Swaps calm_panel_clips() {
+    const Points fade_in{{0, 0}, {0.15f, 1}};
+    CalmClips::Swaps out;
+    const auto add = [&out](const ClipPtr& c) { out.emplace_back(c->name(), c); };
+    add(calm_panel(kPnlIn, 0.2f, fade_in));
+    add(calm_panel(kPnlMarge, 0.3f, {{0, 0.6f}, {0.15f, 1}}));
+    add(calm_panel(kPnlLvUpIn, 0.45f, fade_in));
+    add(calm_panel(kPnlResult, 0.6f, kOne));
+    add(calm_panel(kPnlBackOut, 0.6f, kOne));
+    add(calm_panel(kPnlChangeOut, 0.5f, {{0, 1}, {0.5f, 0}}));
+    add(calm_panel(kPnlBloom, 0.5f, {{0, 1}, {0.15f, 1}, {0.5f, 0}}));
+    add(calm_panel(kPnlLvUpOut, 0.45f, {{0, 1}, {0.45f, 0}}));
+    // The face rests on its plinth and only breathes its light.
+    auto tex = make_clip("ani_pnl_tex_face", kPhaseSeconds, true);
+    const float h = kPhaseSeconds * 0.5f;
+    tex->curve("", AnimProperty::PositionY, AnimationCurve::constant(0));
+    const AnimationCurve glow = AnimationCurve::from_points({{0, 1}, {h, 0.95f}, {kPhaseSeconds, 1}});
+    tex->curve("", AnimProperty::ColorR, glow);
+    tex->curve("", AnimProperty::ColorG, glow);
+    tex->curve("", AnimProperty::ColorB, glow);
+    add(tex);
+    return out;
+}
+
+CalmClips::Swaps calm_cat_clips() {
+    CalmClips::Swaps out;
+    const auto add = [&out](const ClipPtr& c) { out.emplace_back(c->name(), c); };
+    for (bool right : {false, true}) {
+        // Appears in its seat, facing its way.
+        auto in = make_clip(right ? kCatInR : kCatInL, 0.45f);
+        hop(*in, kZero, kZero, kOne, kOne, kZero);
+        in->curve(kCatBody, AnimProperty::Alpha, AnimationCurve::linear(0, 0, 0.2f, 1));
+        facing(*in, right, 0.0f, false);
+        add(in);
+        auto sway = make_clip(right ? kCatSwayR : kCatSwayL, 0.6f);
+        hop(*sway, kZero, kZero, kOne, kOne, kZero);
+        sway->curve(kCatBody, AnimProperty::Alpha, AnimationCurve::constant(1));
+        facing(*sway, right, 0.0f, false);
+        add(sway);
+    }
+    auto out_clip = make_clip(kCatOut, 0.4f);
+    hop(*out_clip, kZero, kZero, kOne, kOne, kZero);
+    out_clip->curve(kCatBody, AnimProperty::Alpha, AnimationCurve::linear_points({{0, 1}, {0.1f, 1}, {0.35f, 0}}));
+    add(out_clip);
+    return out;
+}
+
+CalmClips::Swaps calm_fx_clips(BoardFx fx) {
+    ClipPtr c;
+    switch (fx) {
+        case BoardFx::Clean:
+            c = make_clip("ani_fx_clean", 0.5f);
+            pose(*c, "", kOne, kZero, {{0, 1}, {0.2f, 1}, {0.5f, 0}});
+            break;
+        case BoardFx::Change:
+            c = make_clip("ani_fx_change", 0.5f, true);
+            pose(*c, "", kOne, kZero, kOne);
+            break;
+        case BoardFx::LvUp:
+            c = make_clip("ani_fx_lvup", 0.6f, true);
+            c->curve("", AnimProperty::PositionY, AnimationCurve::constant(0.1f));
+            pose(*c, "", kOne, kZero, {{0, 0}, {0.15f, 1}, {0.45f, 1}, {0.6f, 0}});
+            break;
+        case BoardFx::Result:
+            c = make_clip("ani_fx_result", 1.0f, true);
+            pose(*c, "", kOne, kZero, {{0, 0.7f}, {0.5f, 1}, {1.0f, 0.7f}});
+            break;
+        case BoardFx::CatEffect: {
+            const float h = kPhaseSeconds * 0.5f;
+            c = make_clip("ani_fx_cat", kPhaseSeconds, true);
+            pose(*c, "", kOne, kZero, {{0, 0.75f}, {h, 1}, {kPhaseSeconds, 0.75f}});
+            break;
+        }
+    }
+    CalmClips::Swaps out;
+    if (c) out.emplace_back(c->name(), c);
+    return out;
+}
+
 }  // namespace
+
+const CalmClips::Swaps& CalmPanelClips() {
+    static const CalmClips::Swaps swaps = calm_panel_clips();
+    return swaps;
+}
+
+const CalmClips::Swaps& CalmCatClips() {
+    static const CalmClips::Swaps swaps = calm_cat_clips();
+    return swaps;
+}
+
+const CalmClips::Swaps& CalmFxClips(BoardFx fx) {
+    static const CalmClips::Swaps all[] = {calm_fx_clips(BoardFx::Clean), calm_fx_clips(BoardFx::Change),
+                                           calm_fx_clips(BoardFx::LvUp), calm_fx_clips(BoardFx::Result),
+                                           calm_fx_clips(BoardFx::CatEffect)};
+    return all[static_cast<int>(fx)];
+}
 
 std::shared_ptr<const rt::AnimatorController> PanelFaceController() {
     static const auto ctrl = panel_controller(face_tex_clip());

@@ -28,6 +28,7 @@
 
 #include <memory>
 
+#include "data/motion_setting.h"
 #include "runtime/anim/animator.h"
 
 namespace board_anim {
@@ -89,3 +90,11 @@ std::shared_ptr<const rt::AnimatorController> BoardFxController(board_anim::Boar
 // The riding cat's three idle dances: 0 calm (the controller's own), 1 bouncy,
 // 2 swaying with closed eyes. Out of range gives the calm one.
 std::shared_ptr<const rt::AnimationClip> CatDanceClip(int index);
+
+// The calm stand-ins of the clips above for reduced motion (CalmClips): of the same lengths, they
+// only fade. A panel fades in where it pops or bounces and fades out where it spins or blooms
+// away, and its face no longer floats; the cat fades in and out in its seat instead of jumping;
+// the effects stand still.
+const CalmClips::Swaps& CalmPanelClips();
+const CalmClips::Swaps& CalmCatClips();
+const CalmClips::Swaps& CalmFxClips(board_anim::BoardFx fx);

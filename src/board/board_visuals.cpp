@@ -44,6 +44,7 @@ rt::Handle<rt::Object> effect(rt::World& world, rt::Object* view, const char* na
     rt::Object* o = child(world, view, name, {0, 0, kFxZ});
     sprite(o, art, kFxSize);
     o->add<rt::Animator>(BoardFxController(fx));
+    o->add<CalmClips>(CalmFxClips(fx));
     o->set_active(false);
     return o;
 }
@@ -88,11 +89,13 @@ PanelVisual BuildPanelVisual(rt::World& world, rt::Object* panel_root, int level
     v.base = base;
     v.base_sprite = sprite(base, "board/pnl_base", kPanelArtSize);
     v.base_anim = base->add<rt::Animator>(PanelBaseController());
+    base->add<CalmClips>(CalmPanelClips());
 
     rt::Object* face = child(world, view, "Face", {0, 0, kFaceZ});
     v.face = face;
     v.face_sprite = sprite(face, PanelFaceArt(level), kPanelArtSize);
     v.face_anim = face->add<rt::Animator>(PanelFaceController());
+    face->add<CalmClips>(CalmPanelClips());
 
     rt::Object* cat = child(world, view, "Cat", {0, kCatSeatY, kCatZ});
     rt::Object* hop = child(world, cat, "Hop", {0, 0, 0});
@@ -107,6 +110,7 @@ PanelVisual BuildPanelVisual(rt::World& world, rt::Object* panel_root, int level
     v.cat = cat;
     v.cat_sprite = body_sprite;
     v.cat_anim = cat->add<rt::Animator>(PanelCatController());
+    cat->add<CalmClips>(CalmCatClips());
     cat->set_active(false);
 
     v.clean = effect(world, view, "FxClean", "board/fx_clean", board_anim::BoardFx::Clean);
@@ -128,6 +132,7 @@ rt::Object* BuildCatEffectVisual(rt::Object* effect_root) {
     rt::Object* glow = child(world, view, "Glow", {0, kCatSeatY + kCatSize * 0.42f, 0});
     sprite(glow, "board/cat_effect", kCatEffectSize);
     glow->add<rt::Animator>(BoardFxController(board_anim::BoardFx::CatEffect));
+    glow->add<CalmClips>(CalmFxClips(board_anim::BoardFx::CatEffect));
     return glow;
 }
 

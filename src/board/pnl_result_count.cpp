@@ -1,5 +1,8 @@
 // The clear zoom and the result count of the normal board (scr_02_00_PnlManager).
 //
+// The zoom, from ClearSetting: the camera closes in on the cat's panel while the others fade (with
+// reduced motion only the fade).
+//
 // The count, from SetResult:
 //   0 s          the board fades out over `time` (each frame its sprites' alpha is multiplied by the
 //                time left over the whole), then the camera is back at rest
@@ -14,6 +17,7 @@
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
 #include "data/game_data_control.h"
+#include "data/motion_setting.h"
 #include "runtime/world.h"
 #include "sound/sound_manager.h"
 
@@ -73,7 +77,9 @@ void scr_02_00_PnlManager::ClearSetting() {
     const int index = GetOnTheCatNum();
     if (scr_02_00_PnlControl* cell = index >= 0 ? Cell(index) : nullptr) {
         cell->SetIsFade(true);
-        if (UtilsControl* utils = UtilsControl::Instance()) {
+        // With reduced motion the camera stays: the other panels still fade away around this one.
+        UtilsControl* utils = MotionSetting::IsReduced() ? nullptr : UtilsControl::Instance();
+        if (utils) {
             const rt::Vec3 p = cell->object()->world_position();
             utils->ReqZoomScreen(m_SetClearMoveWaitTime, p.x, p.y, p.z, m_Magnification, m_ZoominCurve);
         }

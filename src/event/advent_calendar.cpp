@@ -9,6 +9,7 @@
 #include "base/text_manager.h"
 #include "base/utils_control.h"
 #include "data/game_data_control.h"
+#include "data/motion_setting.h"
 #include "runtime/anim/animator.h"
 #include "runtime/anim/clip.h"
 #include "runtime/anim/controller.h"
@@ -234,6 +235,31 @@ rt::UiText* Label(rt::Object* parent, const std::string& name, const std::string
     return t;
 }
 
+// The opacity of the earned effect's pictures and words (every clip of it writes them).
+void EffectFade(rt::AnimationClip& clip, const rt::AnimationCurve& alpha) {
+    for (const char* part : {"Pop/Gift", "Pop/Item", "Pop/GotPlate", "Pop/Got"})
+        clip.curve(part, rt::AnimProperty::Alpha, alpha);
+}
+
+// With reduced motion the earned effect stands where the picture holds, fading in and out in the
+// same time.
+const CalmClips::Swaps& CalmEffectClips() {
+    static const CalmClips::Swaps swaps = [] {
+        using rt::AnimationCurve;
+        using rt::AnimProperty;
+        const float end = AdventCalendar::kEffectSeconds;
+        auto clip = std::make_shared<rt::AnimationClip>("ani_02_10_itemetc_eve", end, false);
+        clip->curve("Pop", AnimProperty::ScaleX, AnimationCurve::constant(1.0f));
+        clip->curve("Pop", AnimProperty::ScaleY, AnimationCurve::constant(1.0f));
+        clip->curve("Pop/Item", AnimProperty::PositionY, AnimationCurve::constant(70.0f));
+        clip->curve("Pop/Item", AnimProperty::Rotation, AnimationCurve::constant(0.0f));
+        EffectFade(*clip,
+                   AnimationCurve::linear_points({{0.0f, 0.0f}, {0.3f, 1.0f}, {end - 0.35f, 1.0f}, {end, 0.0f}}));
+        return CalmClips::Swaps{{clip->name(), clip}};
+    }();
+    return swaps;
+}
+
 // The earned effect: the present opens under the entry's picture, which pops up, holds and
 // shrinks away. The state the calendar watches has no exit, so its time runs past 1 at the end.
 std::shared_ptr<const rt::AnimatorController> EffectController() {
@@ -249,6 +275,7 @@ std::shared_ptr<const rt::AnimatorController> EffectController() {
                 AnimationCurve::from_points({{0.0f, 0.0f}, {0.35f, 70.0f}, {end, 80.0f}}));
     clip->curve("Pop/Item", AnimProperty::Rotation,
                 AnimationCurve::from_points({{0.0f, -12.0f}, {0.35f, 6.0f}, {0.6f, 0.0f}, {end, 0.0f}}));
+    EffectFade(*clip, AnimationCurve::constant(1.0f));
     return rt::AnimatorController::Builder()
         .layer(AdventCalendar::kEffectLayer)
         .state("ani_02_10_itemetc_eve", clip)
@@ -317,6 +344,7 @@ AdventCalendar* BuildAdventCalendar(rt::Object* parent, rt::Vec2 pos, float widt
     Picture(pop, "GotPlate", "home/banner_plate", {460, 96}, {0, -200});
     Label(pop, "Got", TextManager::Text(ID::ADV_XMAS_02), 38.0f, {340, 56}, {0, -198}, kInk);
     calendar->m_GetItemAnim = effect->add<rt::Animator>(EffectController());
+    effect->add<CalmClips>(CalmEffectClips());
     calendar->m_GetItemObj = effect;
     effect->set_active(false);
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/text_manager.h"
+#include "data/motion_setting.h"
 #include "gallery/gallery_present_window.h"
 #include "gallery/gallery_window.h"
 #include "runtime/anim/clip.h"
@@ -75,6 +76,37 @@ std::shared_ptr<const rt::AnimatorController> LockController() {
     return ctrl;
 }
 
+// With reduced motion the lock opens and fades where it is, without shaking or swelling.
+const CalmClips::Swaps& CalmLockClips() {
+    static const CalmClips::Swaps swaps = [] {
+        auto open = std::make_shared<rt::AnimationClip>("ani_10_00_img_key_unlock", 1.0f);
+        open->curve("Lock", rt::AnimProperty::Rotation, Points({{0, 0}}));
+        open->images("Lock", {{0.0f, "home/lock_closed"}, {0.42f, "home/lock_open"}});
+        open->curve("Lock", rt::AnimProperty::ScaleX, Points({{0, 1}}));
+        open->curve("Lock", rt::AnimProperty::ScaleY, Points({{0, 1}}));
+        open->curve("Lock", rt::AnimProperty::Alpha, Points({{0, 1}, {0.55f, 1}, {1.0f, 0}}));
+        open->curve("Cover", rt::AnimProperty::Alpha, Points({{0, 1}, {0.5f, 1}, {0.95f, 0}}));
+        open->curve("Reveal", rt::AnimProperty::Alpha, Points({{0, 0}, {0.5f, 0}, {0.95f, 1}}));
+        return CalmClips::Swaps{{open->name(), open}};
+    }();
+    return swaps;
+}
+
+// With reduced motion a star and its glow stand still.
+const CalmClips::Swaps& CalmStarClips() {
+    static const CalmClips::Swaps swaps = [] {
+        auto glow = std::make_shared<rt::AnimationClip>("ani_10_04_star_glow", 2.4f, true);
+        glow->curve("", rt::AnimProperty::Rotation, Points({{0, 0}}));
+        glow->curve("", rt::AnimProperty::ScaleX, Points({{0, 1}}));
+        glow->curve("", rt::AnimProperty::ScaleY, Points({{0, 1}}));
+        auto bob = std::make_shared<rt::AnimationClip>("ani_10_04_star_bob", 1.2f, true);
+        bob->curve("", rt::AnimProperty::ScaleX, Points({{0, 1}}));
+        bob->curve("", rt::AnimProperty::ScaleY, Points({{0, 1}}));
+        return CalmClips::Swaps{{glow->name(), glow}, {bob->name(), bob}};
+    }();
+    return swaps;
+}
+
 // The glow behind a star turns and breathes; the star bobs.
 std::shared_ptr<const rt::AnimatorController> StarGlowController() {
     static const std::shared_ptr<const rt::AnimatorController> ctrl = [] {
@@ -107,6 +139,7 @@ StarParts MakeStar(rt::Object* parent, rt::Vec2 pos, float size) {
     StarParts s;
     rt::UiImage* glow = MakeImage(parent, "StarEff", "gallery/star_fx", {size * 1.6f, size * 1.6f}, pos);
     glow->object()->add<rt::Animator>(StarGlowController());
+    glow->object()->add<CalmClips>(CalmStarClips());
     s.glow = glow->object();
     rt::Object* btn = parent->create_child("StarBtn");
     btn->set_local_position({pos.x, pos.y, 0});
@@ -117,6 +150,7 @@ StarParts MakeStar(rt::Object* parent, rt::Vec2 pos, float size) {
     s.button->colors.pressed = rt::Color(0.85f, 0.85f, 0.85f, 1);
     rt::UiImage* star = MakeImage(btn, "Star", "gallery/star", {size, size}, {0, 0});
     star->object()->add<rt::Animator>(StarBobController());
+    star->object()->add<CalmClips>(CalmStarClips());
     s.star = star->object();
     return s;
 }
@@ -197,6 +231,7 @@ void BuildStageButton(rt::Object* row, Window::CStagePanelCtrl& sp, int stage, f
     MakeImage(lock, "Cover", "home/stage_btn_locked", {kSize, kSize}, {0, 0});
     MakeImage(lock, "Lock", "home/lock_closed", {52, 60}, {0, -6});
     sp.LockAnim = lock->add<rt::Animator>(LockController());
+    lock->add<CalmClips>(CalmLockClips());
     rt::UiImage* mark = MakeImage(o, "NewMark", "home/menu_new", {40, 40}, {kSize * 0.5f - 10, kSize * 0.5f - 10});
     sp.SelectStgBtn = btn;
     sp.SelectStgBtnCol = col;

@@ -6,6 +6,7 @@
 #include "base/text_manager.h"
 #include "board/flick_control.h"
 #include "data/game_data_control.h"
+#include "data/motion_setting.h"
 #include "runtime/clip_library.h"
 #include "runtime/review_service.h"
 #include "runtime/ui/touch_blocker.h"
@@ -95,6 +96,48 @@ std::shared_ptr<const rt::AnimatorController> KeyController() {
             .build();
     }();
     return controller;
+}
+
+// With reduced motion the key appears in the padlock and turns nothing, the padlock opens and
+// fades where it is; the same length and the same switches.
+const CalmClips::Swaps& CalmKeyClips() {
+    static const CalmClips::Swaps swaps = [] {
+        using rt::AnimationCurve;
+        using rt::AnimProperty;
+        const float len = 1.3f;
+        auto unlock = std::make_shared<rt::AnimationClip>("ani_10_00_img_key_unlock", len, false);
+        unlock->active("Key", {{0.0f, true}, {0.75f, false}})
+            .curve("Key", AnimProperty::PositionX, AnimationCurve::constant(-20.0f))
+            .curve("Key", AnimProperty::Rotation, AnimationCurve::constant(0.0f))
+            .curve("Key", AnimProperty::Alpha, AnimationCurve::linear_points({{0.0f, 0.0f}, {0.3f, 1.0f}}))
+            .active("Closed", {{0.0f, true}, {0.72f, false}})
+            .active("Open", {{0.0f, false}, {0.72f, true}})
+            .curve("Open", AnimProperty::Alpha,
+                   AnimationCurve::linear_points({{0.72f, 1.0f}, {0.95f, 1.0f}, {len, 0.0f}}))
+            .curve("", AnimProperty::ScaleX, AnimationCurve::constant(1.0f))
+            .curve("", AnimProperty::ScaleY, AnimationCurve::constant(1.0f));
+        return CalmClips::Swaps{{unlock->name(), unlock}};
+    }();
+    return swaps;
+}
+
+// With reduced motion the content switches at the half-way point without flipping.
+const CalmClips::Swaps& CalmSlideClips() {
+    static const CalmClips::Swaps swaps = [] {
+        using rt::AnimationCurve;
+        using rt::AnimProperty;
+        CalmClips::Swaps out;
+        for (const auto& [name, event] :
+             {std::pair{"ani_stagesel_L", "StageSelect_L"}, std::pair{"ani_stagesel_R", "StageSelect_R"}}) {
+            auto clip = std::make_shared<rt::AnimationClip>(name, 0.24f, false);
+            clip->curve("Content", AnimProperty::ScaleX, AnimationCurve::constant(1.0f))
+                .curve("Content", AnimProperty::PositionX, AnimationCurve::constant(0.0f))
+                .event(0.12f, event);
+            out.emplace_back(clip->name(), clip);
+        }
+        return out;
+    }();
+    return swaps;
 }
 
 // The window's slide between stages (a quick flip of its content, switching half-way) and its
@@ -876,6 +919,7 @@ scr_10_00_StageLevelBtnControl* BuildLevelButton(rt::Object* parent, int u, floa
     key->object()->set_active(false);
     level->m_LockObj = lock;
     level->m_KeyAnimator = lock->add<rt::Animator>(KeyController());
+    lock->add<CalmClips>(CalmKeyClips());
 
     rt::Object* badgeGroup = o->create_child("CoinBadge");
     badgeGroup->set_local_position({-70, 0, 0});
@@ -979,6 +1023,7 @@ rt::Object* BuildStageSelect(rt::World& world, rt::Object* parent) {
     w->m_TouchLock = touchLock;
 
     auto* anim = f.panel->add<rt::Animator>(SlideController());
+    f.panel->add<CalmClips>(CalmSlideClips());
     w->m_Anm_StegeSel = anim;
     auto* relay = f.panel->add<scr_01_00_StageSelectAnimCtrl>();
     relay->MsgWinStageSel = w;

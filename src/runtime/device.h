@@ -25,17 +25,22 @@ public:
         return true;
     }
     virtual void request_quit() { quit_ = true; }
+    // The player asked the system for less motion (animations switched off). A desktop answers
+    // from its own setting; on a phone it is the animator duration scale set to off.
+    virtual bool prefers_reduced_motion() const { return reduced_motion_; }
 
     bool quit_requested() const { return quit_; }
     const std::string& last_opened_url() const { return last_url_; }
     void set_language(std::string lang) { language_ = std::move(lang); }
     void set_screen_size(IntSize s) { screen_ = s; }
+    void set_prefers_reduced_motion(bool on) { reduced_motion_ = on; }
 
 private:
     std::string language_ = "en";
     IntSize screen_{828, 1792};
     std::string last_url_;
     bool quit_ = false;
+    bool reduced_motion_ = false;
 };
 
 }  // namespace rt

@@ -1,7 +1,9 @@
 #include "shell/fade_control.h"
 
 #include <algorithm>
+#include <string>
 
+#include "data/motion_setting.h"
 #include "runtime/anim/controller.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
@@ -15,15 +17,30 @@ constexpr float kCurtainH = 2700.0f;
 constexpr float kCurtainAway = kCurtainH + 60.0f;
 constexpr rt::Color kCurtainColor = rt::Color::rgb(0xffe6d2);
 
+constexpr int kPawsPerEdge = 4;
+constexpr int kPaws = 2 * kPawsPerEdge;
+
+std::string PawName(int i) {
+    return "Paw" + std::to_string(i + 1);
+}
+
+// Every wipe clip writes the curtain's height and the opacity of its sheet and paws, so that the
+// calm clips and the sweeping ones can stand in for each other.
+void CurtainTracks(rt::AnimationClip& clip, rt::AnimationCurve y, const rt::AnimationCurve& alpha) {
+    clip.curve("Curtain", rt::AnimProperty::PositionY, std::move(y));
+    clip.curve("Curtain/Sheet", rt::AnimProperty::Alpha, alpha);
+    for (int i = 0; i < kPaws; ++i)
+        clip.curve("Curtain/" + PawName(i), rt::AnimProperty::Alpha, alpha);
+}
+
 std::shared_ptr<const rt::AnimatorController> WipeController() {
     static const std::shared_ptr<const rt::AnimatorController> controller = [] {
         using rt::AnimationCurve;
-        using rt::AnimProperty;
         const float t = FadeControl::kWipeHalfSeconds;
         auto in = std::make_shared<rt::AnimationClip>("ani_10_00_wip_00_IN", t, false);
-        in->curve("Curtain", AnimProperty::PositionY, AnimationCurve::ease_in_out(0.0f, kCurtainAway, t, 0.0f));
+        CurtainTracks(*in, AnimationCurve::ease_in_out(0.0f, kCurtainAway, t, 0.0f), AnimationCurve::constant(1.0f));
         auto out = std::make_shared<rt::AnimationClip>("ani_10_00_wip_00_OUT", t, false);
-        out->curve("Curtain", AnimProperty::PositionY, AnimationCurve::ease_in_out(0.0f, 0.0f, t, -kCurtainAway));
+        CurtainTracks(*out, AnimationCurve::ease_in_out(0.0f, 0.0f, t, -kCurtainAway), AnimationCurve::constant(1.0f));
         return rt::AnimatorController::Builder()
             .trigger(FadeControl::kWipeTrigger)
             .layer(FadeControl::kWipeLayer)
@@ -36,8 +53,23 @@ std::shared_ptr<const rt::AnimatorController> WipeController() {
     return controller;
 }
 
-rt::Object* MakePaw(rt::Object* parent, float x, float y, float size, float turn) {
-    rt::Object* paw = parent->create_child("Paw");
+// With reduced motion the curtain stays where it covers the screen and fades in, then out, in the
+// same time.
+const CalmClips::Swaps& CalmWipeClips() {
+    static const CalmClips::Swaps swaps = [] {
+        using rt::AnimationCurve;
+        const float t = FadeControl::kWipeHalfSeconds;
+        auto in = std::make_shared<rt::AnimationClip>("ani_10_00_wip_00_IN", t, false);
+        CurtainTracks(*in, AnimationCurve::constant(0.0f), AnimationCurve::linear(0.0f, 0.0f, t, 1.0f));
+        auto out = std::make_shared<rt::AnimationClip>("ani_10_00_wip_00_OUT", t, false);
+        CurtainTracks(*out, AnimationCurve::constant(0.0f), AnimationCurve::linear(0.0f, 1.0f, t, 0.0f));
+        return CalmClips::Swaps{{in->name(), in}, {out->name(), out}};
+    }();
+    return swaps;
+}
+
+rt::Object* MakePaw(rt::Object* parent, int index, float x, float y, float size, float turn) {
+    rt::Object* paw = parent->create_child(PawName(index));
     paw->set_local_position({x, y, 0});
     paw->set_local_rotation(turn);
     auto* image = paw->add<rt::UiImage>("logo/wipe_paw");
@@ -59,11 +91,11 @@ void BuildCurtain(rt::Object* wipe) {
     // it leaves.
     const float edge = kCurtainH * 0.5f;
     const float xs[] = {-315.0f, -105.0f, 105.0f, 315.0f};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kPawsPerEdge; ++i) {
         const float lift = (i % 2 == 0) ? 30.0f : -30.0f;
         const float turn = (i % 2 == 0) ? -14.0f : 12.0f;
-        MakePaw(curtain, xs[i], -edge + lift, 230.0f, 180.0f + turn);
-        MakePaw(curtain, xs[i], edge - lift, 230.0f, turn);
+        MakePaw(curtain, i, xs[i], -edge + lift, 230.0f, 180.0f + turn);
+        MakePaw(curtain, kPawsPerEdge + i, xs[i], edge - lift, 230.0f, turn);
     }
 }
 
@@ -98,6 +130,7 @@ FadeControl* FadeControl::Ensure(rt::World& world) {
     wipe->create_child("Blocker")->add<rt::TouchBlocker>();
     BuildCurtain(wipe);
     fade->m_WipeAnimator = wipe->add<rt::Animator>(WipeController());
+    wipe->add<CalmClips>(CalmWipeClips());
     wipe->set_active(false);
     return fade;
 }

@@ -10,6 +10,9 @@
 //   _WipeKick(Out, h)     the curtain comes down; h once it covers the screen
 //   _WipeKick(In, h)      (only while it covers) the curtain goes on down; h once it is gone
 //
+// With reduced motion the curtain does not sweep: it fades in over the screen and out again, each
+// half in the same time.
+//
 // A kick that is refused (the overlay is busy with something else) changes nothing: the running
 // half keeps its duration and its handler. A handler runs once; one that kicks the next half
 // from inside keeps the handler it gave there. While the overlay covers or moves, it swallows
@@ -19,11 +22,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/scene_singleton.h"
 #include "runtime/anim/animator.h"
 #include "runtime/handle.h"
 #include "runtime/object.h"
 #include "runtime/ui/touch_blocker.h"
-#include "base/scene_singleton.h"
 
 class FadeControl : public SceneSingleton<FadeControl> {
 public:

@@ -9,6 +9,7 @@
 #include "runtime/world.h"
 #include "services/ads_manager.h"
 #include "sound/sound_manager.h"
+#include "windows/window_kit.h"
 
 #ifndef QUILLORY_VERSION
 #define QUILLORY_VERSION "0.0.0"
@@ -115,6 +116,15 @@ void Option::Start() {
             if (auto* w = self.get()) w->OnClick_TutorialBtn(type);
         });
     }
+    for (int i = 0; i < kMotionChoiceCount; ++i) {
+        auto* b = MotionChoices[static_cast<std::size_t>(i)].Btn.get();
+        if (!b) continue;
+        const auto setting = static_cast<eMOTION_SETTING>(i);
+        b->on_click.add([self, setting] {
+            if (auto* w = self.get()) w->OnClick_MotionBtn(setting);
+        });
+    }
+    ShowMotionChoice();
     // The boot may not have learned where the player lives (its request failed or went
     // unanswered): ask again, so the privacy options are offered wherever they apply.
     if (rt::ConsentService* consent = rt::ConsentService::current();
@@ -226,6 +236,26 @@ void Option::OnClickCloseCredit() {
     MsgWindowSounds::Play(MsgWindowSounds::Cancel());
 }
 
+void Option::OnClick_MotionBtn(eMOTION_SETTING setting) {
+    if (IsClosed()) return;
+    MotionSetting::Set(setting);
+    ShowMotionChoice();
+    MsgWindowSounds::Play(SelectTabSE);
+}
+
+void Option::ShowMotionChoice() {
+    const eMOTION_SETTING now = MotionSetting::Get();
+    for (int i = 0; i < kMotionChoiceCount; ++i) {
+        const CMotionChoice& c = MotionChoices[static_cast<std::size_t>(i)];
+        const bool chosen = static_cast<int>(now) == i;
+        if (auto* tick = c.Tick.get()) tick->object()->set_active(chosen);
+        if (auto* b = c.Btn.get()) {
+            if (auto* g = b->graphic())
+                g->color = window_kit::RoleColor(chosen ? window_kit::BtnRole::Ok : window_kit::BtnRole::Cancel);
+        }
+    }
+}
+
 void Option::OnClick_TutorialBtn(TUTORIAL_BTN_TYPE btnType) {
     const int i = static_cast<int>(btnType);
     if (i < 0 || i >= kTutorialCount || IsClosed()) return;
@@ -252,6 +282,7 @@ void Option::expose(rt::Exposed& out) const {
     MsgFrameWindow::expose(out);
     out.add("tab", m_e_nowTabPage == TAB_PAGE::TUTORIAL ? "tutorial" : "option");
     out.add("credits", m_cls_creditCtrl.get() != nullptr);
+    out.add("motion", static_cast<int>(MotionSetting::Get()));
     if (!m_LastUrl.empty()) {
         out.add("url", m_LastUrl);
         out.add("url_opened", m_LastUrlOpened);

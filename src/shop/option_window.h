@@ -1,8 +1,8 @@
 // The options window the menu opens (ShowMsgWindow_MenuOption), on two pages:
 //   - settings: the music and sound-effect volumes (they act at once and are kept when the window
-//     closes), the support page, the privacy policy, the credits, the advertising-consent privacy
-//     options (offered while the consent service says the player must be able to review the
-//     answer), store links to the maker's other games and to this game, and the version line;
+//     closes), reduced motion (follow the system, on, off; kept at once), the support page, the privacy policy, the
+//     credits, the advertising-consent privacy options (offered while the consent service says the player must be able
+//     to review the answer), store links to the maker's other games and to this game, and the version line;
 //   - tutorial: seven pages of the rules, each in the small tutorial window with a picture drawn
 //     from the board's own art (option_tutorial.h).
 // Web and store addresses are settings of the window; only http and https addresses are opened,
@@ -12,6 +12,8 @@
 #include <array>
 #include <string>
 
+#include "data/motion_setting.h"
+#include "runtime/ui/image.h"
 #include "runtime/ui/slider.h"
 #include "windows/msg_window_frames.h"
 #include "windows/select_tab_ctrl.h"
@@ -74,6 +76,13 @@ public:
     // The template of the credits panel.
     std::string CreditCtrl = "Option_Credit";
     rt::Handle<rt::UiText> VersionText;
+    // The reduced-motion choices, by eMOTION_SETTING: the chosen one ticked and tinted.
+    struct CMotionChoice {
+        rt::Handle<rt::Button> Btn;
+        rt::Handle<rt::UiImage> Tick;
+    };
+    static constexpr int kMotionChoiceCount = static_cast<int>(eMOTION_SETTING::nMax);
+    std::array<CMotionChoice, kMotionChoiceCount> MotionChoices;
 
     // ---- settings ----
     std::string m_ContactUrl = OptionSettings::kContactUrl;
@@ -105,6 +114,7 @@ public:
     void OnClick_OptionBtn(OPTION_BTN_TYPE btnType);
     void OnClick_TutorialBtn(TUTORIAL_BTN_TYPE btnType);
     void OnClickCloseCredit();
+    void OnClick_MotionBtn(eMOTION_SETTING setting);
 
     void Start() override;
     void Step(float dt) override;
@@ -117,6 +127,7 @@ public:
 private:
     void ShowTabs();
     void ShowPrivacyButton();
+    void ShowMotionChoice();
     bool m_VolumeChanged = false;
     bool m_PrivacyAsked = false;
 };

@@ -324,6 +324,23 @@ rt::Object* BuildOption(rt::World& world, rt::Object* parent) {
                         {196, 100}, {(static_cast<float>(i) - 1.0f) * 208.0f, top - 1075.0f});
     }
     w->OptionTabBtns[7] = MakeButton(opt, "RateThisGame", T(ID::OPTION_12), BtnRole::Ok, true, {0, top - 1195.0f});
+    // Reduced motion: its label, and a button for each choice below it.
+    MakeText(opt, "MotionLabel", MenuText::Get(MT::OPTION_MOTION), 32.0f, {620, 50}, {0, top - 1290.0f}, true, false);
+    const MT motionLabels[] = {MT::OPTION_MOTION_SYSTEM, MT::OPTION_MOTION_ON, MT::OPTION_MOTION_OFF};
+    const char* const motionNames[] = {"MotionSystem", "MotionOn", "MotionOff"};
+    static_assert(std::size(motionLabels) == Option::kMotionChoiceCount);
+    for (int i = 0; i < Option::kMotionChoiceCount; ++i) {
+        rt::Button* b = SizedButton(opt, motionNames[i], MenuText::Get(motionLabels[i]), BtnRole::Cancel, {196, 84},
+                                    {(static_cast<float>(i) - 1.0f) * 208.0f, top - 1368.0f});
+        // The tick says which is chosen, whatever the colours look like.
+        if (rt::Object* l = b->object()->find("Label")) {
+            l->get<rt::UiRect>()->size.x = 196.0f - 28.0f - 44.0f;
+            l->set_local_position({20.0f, 6.0f, 0});
+        }
+        auto& choice = w->MotionChoices[static_cast<std::size_t>(i)];
+        choice.Btn = b;
+        choice.Tick = MakeImage(b->object(), "Tick", "ui/check_on", {40, 40}, {-66, 4});
+    }
     w->VersionText = MakeText(opt, "Version", "", 26.0f, {620, 40}, {0, -top + 60.0f}, false, false);
 
     rt::Object* tuto = f.panel->create_child("TutorialPage");

@@ -6,6 +6,7 @@
 
 #include "base/text_manager.h"
 #include "data/game_data_control.h"
+#include "data/motion_setting.h"
 #include "runtime/world.h"
 #include "stage/field_base_control.h"
 #include "windows/menu_control.h"
@@ -484,7 +485,8 @@ void scr_02_00_FieldUIControl::on_step(float dt) {
         m_MargeEffTime -= dt;
         if (rt::Object* fx = m_MargeEff.get()) {
             const float k = std::clamp(m_MargeEffTime / kMargeEffSeconds, 0.0f, 1.0f);
-            const float scale = 0.6f + 0.6f * (1.0f - k);
+            // With reduced motion it stays its size and only fades.
+            const float scale = MotionSetting::IsReduced() ? 0.9f : 0.6f + 0.6f * (1.0f - k);
             fx->set_local_scale({scale, scale, 1.0f});
             if (auto* img = fx->get<rt::UiImage>()) img->color.a = k;
             if (m_MargeEffTime <= 0.0f) fx->set_active(false);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/motion_setting.h"
 #include "runtime/anim/clip.h"
 #include "runtime/anim/controller.h"
 #include "runtime/draw.h"
@@ -68,6 +69,7 @@ std::shared_ptr<const rt::AnimatorController> CatController() {
     ClipPtr st = Clip("ani_grecat_ST", 0.0f);
     st->curve("Walker", AnimProperty::PositionX, AnimationCurve::constant(kCatAway));
     st->active("Walker/Bubble", {{0.0f, false}});
+    st->curve("Walker/Body", AnimProperty::Alpha, AnimationCurve::constant(1.0f));
 
     const float arrive = kCatInSeconds - 0.2f;
     ClipPtr in = Clip("ani_grecat_IN", kCatInSeconds);
@@ -76,6 +78,7 @@ std::shared_ptr<const rt::AnimatorController> CatController() {
     in->curve("Walker/Body", AnimProperty::Rotation, AnimationCurve::constant(0.0f));
     in->images("Walker/Body", Steps(walkR + "a", walkR + "b", 0.0f, arrive, kStepSeconds, swayA));
     in->active("Walker/Bubble", {{0.0f, false}});
+    in->curve("Walker/Body", AnimProperty::Alpha, AnimationCurve::constant(1.0f));
 
     // Sitting: a gentle sway, the second frame waving, the bubble bobbing beside.
     const float h = kCatPhaseSeconds * 0.5f;
@@ -87,6 +90,7 @@ std::shared_ptr<const rt::AnimatorController> CatController() {
         AnimationCurve::from_points({{0, 0}, {h * 0.5f, 3.0f}, {h, 0}, {h * 1.5f, -3.0f}, {kCatPhaseSeconds, 0}}));
     lp->images("Walker/Body", {{0.0f, swayA}, {h, swayB}});
     lp->active("Walker/Bubble", {{0.0f, true}});
+    lp->curve("Walker/Body", AnimProperty::Alpha, AnimationCurve::constant(1.0f));
     lp->curve(
         "Walker/Bubble", AnimProperty::PositionY,
         AnimationCurve::from_points({{0, kBubbleAt.y}, {h, kBubbleAt.y + 0.07f}, {kCatPhaseSeconds, kBubbleAt.y}}));
@@ -97,6 +101,7 @@ std::shared_ptr<const rt::AnimatorController> CatController() {
     out->curve("Walker/Body", AnimProperty::Rotation, AnimationCurve::constant(0.0f));
     out->images("Walker/Body", Steps(walkL + "a", walkL + "b", 0.0f, kCatOutSeconds, kStepSeconds, ""));
     out->active("Walker/Bubble", {{0.0f, false}});
+    out->curve("Walker/Body", AnimProperty::Alpha, AnimationCurve::constant(1.0f));
 
     return rt::AnimatorController::Builder()
         .trigger("IN")
@@ -113,6 +118,31 @@ std::shared_ptr<const rt::AnimatorController> CatController() {
         .any_transition("OUT")
         .when_trigger("OUT")
         .build();
+}
+
+// With reduced motion the green cat does not walk: it fades in on its seat and out again there,
+// each in the time of its walk.
+const CalmClips::Swaps& CalmCatClips() {
+    static const CalmClips::Swaps swaps = [] {
+        const std::string swayA = "visitors/greencat_sway_a";
+        const float arrive = kCatInSeconds - 0.2f;
+        ClipPtr in = Clip("ani_grecat_IN", kCatInSeconds);
+        in->curve("Walker", AnimProperty::PositionX, AnimationCurve::constant(0.0f));
+        in->curve("Walker", AnimProperty::PositionY, AnimationCurve::constant(0.0f));
+        in->curve("Walker/Body", AnimProperty::Rotation, AnimationCurve::constant(0.0f));
+        in->images("Walker/Body", {{0.0f, swayA}});
+        in->active("Walker/Bubble", {{0.0f, false}});
+        in->curve("Walker/Body", AnimProperty::Alpha, AnimationCurve::linear(0.0f, 0.0f, arrive, 1.0f));
+        ClipPtr out = Clip("ani_grecat_OUT", kCatOutSeconds);
+        out->curve("Walker", AnimProperty::PositionX, AnimationCurve::constant(0.0f));
+        out->curve("Walker", AnimProperty::PositionY, AnimationCurve::constant(0.0f));
+        out->curve("Walker/Body", AnimProperty::Rotation, AnimationCurve::constant(0.0f));
+        out->images("Walker/Body", {{0.0f, swayA}});
+        out->active("Walker/Bubble", {{0.0f, false}});
+        out->curve("Walker/Body", AnimProperty::Alpha, AnimationCurve::linear(0.2f, 1.0f, kCatOutSeconds, 0.0f));
+        return CalmClips::Swaps{{in->name(), in}, {out->name(), out}};
+    }();
+    return swaps;
 }
 
 std::shared_ptr<const rt::AnimatorController> UfoController() {
@@ -183,6 +213,7 @@ Parts Build(rt::World& world, rt::Object* world_parent) {
     bubble->set_local_position({kBubbleAt.x, kBubbleAt.y, -0.1f});
     parts.m_GreCatItem = bubble->add<rt::SpriteRenderer>("visitors/bubble", kBubbleSize);
     parts.m_GreCatAnimator = cat->add<rt::Animator>(CatController());
+    cat->add<CalmClips>(CalmCatClips());
     cat->set_active(false);
 
     rt::Object* ufo = child(world_parent, "Ufo");

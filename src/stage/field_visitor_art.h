@@ -10,6 +10,9 @@
 //   UFO, layer "Base Layer": Idl (its whole flight, 15 s at "MovingSpeed" 1; the float parameter
 //     scales it, 0 holds the UFO where it is). Activating the object starts the flight again.
 //
+// With reduced motion the green cat fades in and out on its seat instead of walking; the UFO's
+// flight stays, being what the player has to catch.
+//
 // The tap areas (scr_02_00_FieldPushItemObject) sit on a canvas of their own above the stage
 // display and follow the visitors' bodies.
 #pragma once

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text_manager.h"
+#include "data/motion_setting.h"
 #include "runtime/anim/tween.h"
 #include "runtime/clip_library.h"
 #include "runtime/world.h"
@@ -176,6 +177,8 @@ void scr_10_00_MsgWindowBaseControl::Start() {
 }
 
 void scr_10_00_MsgWindowBaseControl::PlayOpenEffect() {
+    // With reduced motion the window is simply there.
+    if (MotionSetting::IsReduced()) return;
     if (auto* panel = m_PopPanel.get()) {
         const rt::Vec3 rest = panel->local_scale();
         panel->set_local_scale(rest * 0.82f);

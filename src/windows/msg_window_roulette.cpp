@@ -1,10 +1,12 @@
 #include "windows/msg_window_roulette.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/text_manager.h"
 #include "base/utils_control.h"
 #include "data/game_data_control.h"
+#include "data/motion_setting.h"
 #include "runtime/clip_library.h"
 #include "runtime/object.h"
 #include "runtime/world.h"
@@ -118,12 +120,49 @@ float Wheel::GetAnimCurve(float time, float baseTime, const rt::AnimationCurve& 
 
 float Wheel::Angle() const {
     const rt::Object* o = m_RectTrans.get();
-    return o ? o->local_rotation() : m_Angle;
+    // A calm spin turns the wheel in the count only.
+    return o && !m_Calm ? o->local_rotation() : m_Angle;
 }
 
 void Wheel::SetAngle(float angle) {
     m_Angle = NormalizeAngle(angle);
-    if (rt::Object* o = m_RectTrans.get()) o->set_local_rotation(m_Angle);
+    if (rt::Object* o = m_RectTrans.get(); o && !m_Calm) o->set_local_rotation(m_Angle);
+}
+
+void Wheel::SetWheelAlpha(float alpha) {
+    m_WheelAlpha = std::clamp(alpha, 0.0f, 1.0f);
+    for (const auto& h : m_WheelImages) {
+        if (rt::UiImage* image = h.get()) image->color.a = m_WheelAlpha;
+    }
+}
+
+void Wheel::ShowCalm() {
+    const auto part = [](int left, int whole) {
+        return whole > 0 ? 1.0f - static_cast<float>(std::max(left, 0)) / static_cast<float>(whole) : 1.0f;
+    };
+    switch (m_state) {
+        case eSPIN_STATE::None:
+            SetWheelAlpha(1.0f);
+            break;
+        case eSPIN_STATE::Start:
+            SetWheelAlpha(1.0f - (1.0f - m_CalmDim) * part(m_SpinTime, m_SpinWaitTime));
+            break;
+        case eSPIN_STATE::HighSpeed:
+            SetWheelAlpha(m_CalmDim);
+            break;
+        case eSPIN_STATE::End:
+        case eSPIN_STATE::EndWait: {
+            // Already turned to where the slow-down will leave it, the prize under the pointer.
+            const float whole = static_cast<float>(m_SpinEndWaitTime);
+            const float rest = NormalizeAngle(
+                m_BaseRectTransZ - std::floor(kSpinStep * GetAnimCurve(whole, whole, m_RotationSpinEndCurve)));
+            if (rt::Object* o = m_RectTrans.get()) o->set_local_rotation(rest);
+            SetWheelAlpha(m_state == eSPIN_STATE::EndWait
+                              ? 1.0f
+                              : m_CalmDim + (1.0f - m_CalmDim) * part(m_SpinEndTime, m_SpinEndWaitTime));
+            break;
+        }
+    }
 }
 
 int Wheel::Draw(int min, int max) const {
@@ -174,7 +213,10 @@ void Wheel::Begin(eROULATTE_TYPE type, std::function<void(int)> onResult) {
     m_SpeedSpinTime = m_SpeedSpinWaitTime;
     m_WaitTime = m_StartWaitTime;
     m_SlowItemNum = (m_RouItemNum + 2) % kSlots;
+    if (const rt::Object* o = m_RectTrans.get()) m_Angle = NormalizeAngle(o->local_rotation());
+    m_Calm = MotionSetting::IsReduced();
     m_BaseRectTransZ = NormalizeAngle(Angle());
+    SetWheelAlpha(1.0f);
     m_state = eSPIN_STATE::None;
     if (!m_SE_Start) m_SE_Start = Clip("se_roulette_start");
     if (!m_SE_Spin) m_SE_Spin = Clip("se_roulette_spin");
@@ -230,6 +272,7 @@ void Wheel::Spin(float dt) {
         case eSPIN_STATE::EndWait:
             break;
     }
+    if (m_Calm) ShowCalm();
 }
 
 void Wheel::on_step(float dt) {
@@ -244,6 +287,8 @@ void Wheel::expose(rt::Exposed& out) const {
     out.add("m_SlowItemNum", m_SlowItemNum);
     out.add("item", WinningItem());
     out.add("angle", Angle());
+    out.add("calm", m_Calm);
+    out.add("wheelAlpha", m_WheelAlpha);
 }
 
 // ---- the window ----
@@ -301,8 +346,9 @@ rt::Object* BuildRoulatteWindow(rt::World& world, rt::Object* parent) {
     rt::Object* art = wheel->create_child("Art");
     art->set_local_rotation(kArtTurn);
     art->add<rt::UiRect>(rt::Vec2{kWheel, kWheel});
-    MakeImage(art, "WheelImage", "home/roulette_wheel", {kWheel, kWheel}, {0, 0});
+    rt::UiImage* wheelImage = MakeImage(art, "WheelImage", "home/roulette_wheel", {kWheel, kWheel}, {0, 0});
     auto* control = wheel->add<scr_10_00_RoulatteItemControl>();
+    control->m_WheelImages.emplace_back(wheelImage);
     control->m_RectTrans = wheel;
     control->m_ShopItemResoruce = {"", "ui/skill_back", "ui/skill_change", "ui/skill_clean", "ui/skill_lvup"};
     control->m_FieldItemResoruce = {"",        "ui/boost_maxpanel", "ui/boost_prevpanel",
@@ -318,6 +364,7 @@ rt::Object* BuildRoulatteWindow(rt::World& world, rt::Object* parent) {
         // Each picture stands upright on its own slot, its top toward the rim.
         slot->object()->set_local_rotation(dirs[i]);
         control->m_RouItemBase[static_cast<std::size_t>(i)] = slot;
+        control->m_WheelImages.emplace_back(slot);
     }
     MakeImage(f.panel, "Pointer", "home/roulette_pointer", {96, 128}, {0, wheelY + kWheel * 0.5f + 34.0f});
     w->m_Roulatte = control;

@@ -5,6 +5,10 @@
 // draw one of the four skills, Field roulettes (the boost chance at a stage's start) one of the
 // boosts of a pattern that fits the substage about to be played.
 //
+// With reduced motion the wheel does not turn: it fades down while the spin would speed up and run,
+// is set turned to the prize, and fades up again while the spin would slow down; the sounds and
+// every time stay as they are, and so does the prize (drawn before, as ever).
+//
 // The roulette only stores the prize in the game data hub (SetSkillType for Shop, SetBoostType for
 // Field) and closes itself with Ok a second after the wheel has stopped; the caller reads the prize
 // there and grants it. The window has no close button and no other way to end: every spin ends.
@@ -71,6 +75,10 @@ public:
     float m_StartWaitTime = 1.0f;
     // The rotating wheel.
     rt::Handle<rt::Object> m_RectTrans;
+    // The pictures on the wheel that fade with reduced motion (the wheel art and its slots).
+    std::vector<rt::Handle<rt::UiImage>> m_WheelImages;
+    // How far the still wheel fades down with reduced motion.
+    float m_CalmDim = 0.15f;
     rt::AnimationCurve m_RotationSpinFirstCurve;
     rt::AnimationCurve m_RotationSpinEndCurve;
     int m_SpinWaitTime = 45;     // frames
@@ -119,6 +127,10 @@ public:
 
     float Angle() const;
     void SetAngle(float angle);
+    // This spin keeps the wheel still (motion was reduced when it began).
+    bool IsCalm() const { return m_Calm; }
+    // The opacity of the wheel's pictures now (1 unless a calm spin has faded them).
+    float WheelAlpha() const { return m_WheelAlpha; }
     // The winning item drawn for this spin.
     int WinningItem() const { return m_AryEnumNum[static_cast<std::size_t>(m_RouItemNum)]; }
 
@@ -128,7 +140,12 @@ public:
 private:
     int Draw(int min, int max) const;
     void FillSlots();
+    void SetWheelAlpha(float alpha);
+    // Where the calm wheel is shown and how opaque, for the frame's spin state.
+    void ShowCalm();
     bool m_Begun = false;
+    bool m_Calm = false;
+    float m_WheelAlpha = 1.0f;
     // The angle when the wheel has no object (tests of the logic alone).
     float m_Angle = 0.0f;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/game_process.h"
@@ -112,6 +114,45 @@ TEST_F(MenuWindowsE2E, BothVolumesActAtOnceAndAreKept) {
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_FLOAT_EQ(fields[0]["value"].get<float>(), 0.25f);
     EXPECT_FLOAT_EQ(fields[1]["value"].get<float>(), 0.5f);
+}
+
+TEST_F(MenuWindowsE2E, ReducedMotionIsChosenWithTheMouseAndKeptForTheNextRun) {
+    const std::string page = "PupMsg_Option/Panel/OptionPage/";
+    const auto first = Run("window MenuOption\nframes 20\ndump PupMsg_Option\ntap " + page +
+                           "MotionOnGroup/MotionOn\nframes 5\ntap PupMsg_Option/Panel/BatsuButton\nframes 20\n");
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    EXPECT_NE(first.of("dump").at(0).dump().find("\"motion\":0"), std::string::npos) << "Auto until a choice";
+    EXPECT_EQ(Stored("qy.access.reduced_motion"), "1");
+
+    const auto second = Run("window MenuOption\nframes 20\ndump PupMsg_Option\ndump " + page +
+                            "MotionOnGroup/MotionOn/Tick\ndump " + page + "MotionSystemGroup/MotionSystem/Tick\n");
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    const auto dumps = second.of("dump");
+    ASSERT_EQ(dumps.size(), 3u) << second.output;
+    EXPECT_NE(dumps[0].dump().find("\"motion\":1"), std::string::npos) << dumps[0].dump();
+    EXPECT_NE(dumps[1].dump().find("\"active\":true"), std::string::npos) << "the chosen one is ticked";
+    EXPECT_NE(dumps[2].dump().find("\"active\":false"), std::string::npos) << dumps[2].dump();
+}
+
+TEST_F(MenuWindowsE2E, TheDevicesWishForLessMotionIsFollowedUntilTheyChoose) {
+    const auto calm = [this] {
+        const auto run = Run("window RouLatte\nframes 50\ndump PupMsg_Roulatte/Panel/Wheel\n");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const auto dumps = run.of("dump");
+        return !dumps.empty() && dumps[0].dump().find("\"calm\":true") != std::string::npos;
+    };
+    // The game's stand-in for the desktop's answer, taken away again whatever happens.
+    struct Wish {
+        Wish() { setenv("QUILLORY_REDUCED_MOTION", "1", 1); }
+        ~Wish() { unsetenv("QUILLORY_REDUCED_MOTION"); }
+    };
+    auto wish = std::make_unique<Wish>();
+    EXPECT_TRUE(calm()) << "Auto follows the device";
+    Seed("qy.access.reduced_motion", "2");
+    EXPECT_FALSE(calm()) << "Off whatever the device wishes";
+    wish.reset();
+    Seed("qy.access.reduced_motion", "1");
+    EXPECT_TRUE(calm()) << "On whatever the device wishes";
 }
 
 }  // namespace

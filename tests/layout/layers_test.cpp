@@ -98,7 +98,8 @@ struct SourceFile {
 
 // Libraries only the platform backends may include, by the include's first path component.
 bool is_platform_library(const std::string& include) {
-    return include.rfind("SDL", 0) == 0 || include.rfind("sqlite3", 0) == 0;
+    return include.rfind("SDL", 0) == 0 || include.rfind("sqlite3", 0) == 0 || include.rfind("gio/", 0) == 0 ||
+           include.rfind("glib", 0) == 0;
 }
 
 // The includes of `files` that the table does not allow, one line each; `exists` tells whether a
@@ -218,6 +219,7 @@ TEST(LayerChecks, IncludeFaultsOnASmallTree) {
         {"mid/a.cpp", "#include \"low/gone.h\"", true},   // no such file
         {"mid/a.cpp", "  #  include <SDL.h>", true},      // the platform's libraries
         {"mid/a.cpp", "#include <sqlite3.h>", true},     {"platform/a.cpp", "#include <SDL_ttf.h>", false},
+        {"mid/a.cpp", "#include <gio/gio.h>", true},
     };
     for (const auto& c : cases) {
         const auto faults = include_faults(table, {{c.file, std::string("// x\n") + c.line + "\n"}}, exists);

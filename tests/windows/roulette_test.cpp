@@ -8,6 +8,8 @@
 
 #include "base/utils_control.h"
 #include "data/game_data_control.h"
+#include "data/motion_setting.h"
+#include "runtime/prefs.h"
 #include "windows/msg_window_roulette.h"
 #include "windows/window_test_support.h"
 
@@ -108,14 +110,20 @@ TEST(RouletteDraw, TheBoostPatternsFollowTheSubstagesProgress) {
 class RouletteSpins : public WindowWorld {
 protected:
     RouletteSpins() {
+        w.set_prefs(&prefs);
         rt::Object* o = w.create("GameDataControl");
         hub = o->add<scr_GameDataControl>();
+    }
+    void SetReducedMotion(bool on) {
+        prefs.set_int(MotionSetting::kKey, static_cast<int>(on ? eMOTION_SETTING::Reduce : eMOTION_SETTING::Full));
     }
     struct Spin {
         int frames = 0;  // until the window closed
         int prize = -1;  // what the hub holds
         int drawn = -1;  // what the wheel drew before it moved
         float finalAngle = 0.0f;
+        float shownAngle = 0.0f;  // the wheel as drawn
+        int turnedFrames = 0;     // frames in which the drawn wheel turned
         int slot = -1;
         Wheel::Slots slots{};
         std::vector<eCALLBACK_TYPE> results;
@@ -133,13 +141,19 @@ protected:
         hub->SetBoostType(-1);
         // The window (and its wheel) is freed in the frame it closes.
         const rt::Handle<Wheel> alive(wheel);
+        float drawn = wheel->m_RectTrans->local_rotation();
         for (; s.frames < 2000 && rec.results.empty(); ++s.frames) {
             w.input().begin_frame();
             w.step(dt);
             wheel = alive.get();
+            if (wheel && wheel->m_RectTrans->local_rotation() != drawn) {
+                drawn = wheel->m_RectTrans->local_rotation();
+                ++s.turnedFrames;
+            }
             if (wheel && wheel->m_state == Wheel::eSPIN_STATE::EndWait && s.drawn < 0) {
                 s.drawn = wheel->WinningItem();
                 s.finalAngle = wheel->Angle();
+                s.shownAngle = Wheel::NormalizeAngle(wheel->m_RectTrans->local_rotation());
                 s.slot = wheel->m_RouItemNum;
                 s.slots = wheel->m_AryEnumNum;
             }
@@ -149,6 +163,7 @@ protected:
         step(2);
         return s;
     }
+    rt::MemoryPrefs prefs;
     scr_GameDataControl* hub = nullptr;
 };
 
@@ -169,6 +184,27 @@ TEST_F(RouletteSpins, EverySpinEndsOnThePrizeDrawnBeforeIt) {
         const auto& range = landing[static_cast<std::size_t>(s.slot)];
         EXPECT_GE(s.finalAngle, range[0]);
         EXPECT_LE(s.finalAngle, range[1]);
+    }
+}
+
+TEST_F(RouletteSpins, WithReducedMotionTheStillWheelShowsThePrizeItWouldHaveStoppedOn) {
+    const float starts[] = {0.0f, 359.9f, -30.0f, 123.4f};
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        const eROULATTE_TYPE type = seed % 2 ? eROULATTE_TYPE::Shop : eROULATTE_TYPE::Field;
+        const float start = starts[seed % std::size(starts)];
+        SetReducedMotion(false);
+        UtilsControl::SetSeed(seed);
+        const Spin full = Run(type, start);
+        SetReducedMotion(true);
+        UtilsControl::SetSeed(seed);
+        const Spin calm = Run(type, start);
+        EXPECT_EQ(calm.results, full.results);
+        EXPECT_EQ(calm.prize, full.prize);
+        EXPECT_EQ(calm.frames, full.frames) << "as long as the spin";
+        EXPECT_GT(full.turnedFrames, 100);
+        EXPECT_LE(calm.turnedFrames, 1) << "set once to the prize, never turned";
+        EXPECT_NEAR(calm.shownAngle, Wheel::NormalizeAngle(full.finalAngle), 1e-3f);
     }
 }
 

@@ -218,6 +218,17 @@ TEST_F(Focus, ADropdownOpensOnItsChosenRowAndArrowsAndEnterPickAnother) {
     EXPECT_FALSE(d->is_open());
     EXPECT_EQ(d->value(), 20);
     EXPECT_EQ(focused(), "C/Lang") << "the focus comes back to the drop-down";
+
+    // Escape closes the list without a change, and goes no further (no window closes).
+    keys({Key::Space});
+    ASSERT_TRUE(d->is_open());
+    keys({Key::Down});
+    EXPECT_TRUE(keys({Key::Escape}).empty());
+    idle();
+    EXPECT_FALSE(d->is_open());
+    EXPECT_EQ(d->value(), 20);
+    EXPECT_EQ(focused(), "C/Lang");
+    EXPECT_EQ(keys({Key::Escape}), (std::vector<Key>{Key::Escape})) << "with the list closed, for the game";
 }
 
 TEST_F(Focus, TheFocusMovesOnWhenItsControlGoesAndComesBackWhenAWindowCloses) {

@@ -294,20 +294,11 @@ std::optional<TapTarget> FocusNavigator::focused(World& world) const {
     return std::nullopt;
 }
 
-bool FocusNavigator::focus(World& world, Object& obj) {
-    std::vector<TapTarget> ts;
-    if (!obj.destroying() && obj.active_in_hierarchy()) targets_of(world, obj, ts);
-    if (ts.empty()) return false;
-    shown_ = true;
-    set_focus(world, ts.back());
-    ensure_ring(world);
-    return true;
-}
-
 void FocusNavigator::hide() {
     shown_ = false;
     clear_focus();
     covered_.clear();
+    list_owner_.reset();
 }
 
 void FocusNavigator::clear_focus() {
@@ -436,6 +427,7 @@ bool FocusNavigator::press(World& world) {
         Object* row = list ? list->find_deep("Item" + std::to_string(std::max(d->value(), 0))) : nullptr;
         Component* button = row ? press_handler(*row) : nullptr;
         if (button) {
+            list_owner_ = Handle<Component>(d);
             covered_.emplace_back(object_, handler_);
             object_ = Handle<Object>(row);
             handler_ = Handle<Component>(button);
@@ -451,6 +443,14 @@ bool FocusNavigator::step_slider(World& world, int dir) {
     float step = (slider->max_value - slider->min_value) * 0.1f;
     if (slider->whole_numbers) step = std::copysign(std::max(1.0f, std::round(std::fabs(step))), step);
     slider->set_value(slider->value() + static_cast<float>(dir) * step);
+    return true;
+}
+
+bool FocusNavigator::close_list() {
+    auto* d = dynamic_cast<Dropdown*>(list_owner_.get());
+    Object* list = d && d->is_open() ? d->list_object() : nullptr;
+    if (!list || !object_.get() || !within(object_.get(), *list)) return false;
+    d->close();
     return true;
 }
 
@@ -498,6 +498,9 @@ void FocusNavigator::step(World& world) {
             case Key::Enter:
             case Key::Space:
                 if (press(world)) in.consume_key(k);
+                break;
+            case Key::Escape:
+                if (close_list()) in.consume_key(k);
                 break;
             case Key::Left:
             case Key::Right: {

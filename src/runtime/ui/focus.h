@@ -15,6 +15,7 @@
 //   Enter, Space                   press the focused control as a tap would: a button clicks, a
 //                                  toggle toggles, a drop-down opens with the focus on its chosen
 //                                  row, a text field starts taking the typing (Enter then ends it)
+//   Escape in an open drop-down    closes the list without a change (the key goes no further)
 //   Left, Right on a slider        move it a tenth of its range
 //   arrow keys                     unless the game takes them (FocusHooks::arrows_taken): Up and
 //                                  Down go to the nearest control in the row above or below (in
@@ -38,8 +39,6 @@
 #include "runtime/handle.h"
 
 namespace rt {
-
-class Input;
 
 // A tap area outside the UI (a world object that reads taps itself): where a tap reaches it now,
 // and a press from the keyboard.
@@ -94,8 +93,6 @@ public:
     // The focused control as a tap reaches it now; none when nothing is focused or it is not
     // reachable now.
     std::optional<TapTarget> focused(World& world) const;
-    // Focuses a control of the object (the first that takes taps); false when none is reachable.
-    bool focus(World& world, Object& obj);
 
 private:
     void keep_valid(World& world);
@@ -106,6 +103,7 @@ private:
     bool move_in_list(World& world, int rows);
     bool press(World& world);
     bool step_slider(World& world, int dir);
+    bool close_list();
     void ensure_ring(World& world);
 
     bool shown_ = false;
@@ -114,6 +112,8 @@ private:
     // Controls the focus left when something covered them, the latest last.
     std::vector<std::pair<Handle<Object>, Handle<Component>>> covered_;
     Handle<Object> ring_;
+    // The drop-down whose list the keyboard opened.
+    Handle<Component> list_owner_;
 };
 
 // Draws the ring around the focused control; it lives on a canvas of its own.

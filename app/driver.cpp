@@ -5,6 +5,7 @@
 
 #include "platform/sdl/png_file.h"
 #include "runtime/colour_vision.h"
+#include "runtime/ui/focus.h"
 #include "runtime/ui/scroll_view.h"
 
 namespace app {
@@ -77,26 +78,6 @@ rt::Object* object_at(rt::World& world, const std::string& path) {
     return obj;
 }
 
-// An object inside a scroll view's content is first scrolled to the middle of the view, so a tap
-// reaches a button further down a list as a player's would after scrolling to it.
-void scroll_into_view(const rt::Object& obj) {
-    for (const rt::Object* p = obj.parent(); p; p = p->parent()) {
-        auto* view = p->get<rt::ScrollView>();
-        rt::Object* content = view ? view->content.get() : nullptr;
-        const auto* view_rect = view ? view->rect() : nullptr;
-        const auto* content_rect = content ? content->get<rt::UiRect>() : nullptr;
-        if (!content_rect || !view_rect) continue;
-        bool inside = false;
-        for (const rt::Object* q = &obj; q && !inside; q = q->parent())
-            inside = q == content;
-        if (!inside) continue;
-        const rt::Vec2 at = (content->world_matrix().inverse() * obj.world_matrix()).apply({0, 0});
-        const rt::Rect local = content_rect->local_rect();
-        const float from_top = local.y + local.h - at.y;
-        view->set_scroll_offset(from_top - view_rect->rect_size().y * 0.5f);
-    }
-}
-
 Json exposed_to_json(const rt::Exposed& e) {
     Json j = Json::object();
     for (const auto& field : e.fields()) {
@@ -117,15 +98,7 @@ void AutomationDriver::emit(const Json& j) {
 }
 
 rt::Vec2 AutomationDriver::screen_point_of(rt::World& world, const rt::Object& obj) {
-    const rt::IntSize screen = world.screen_size();
-    for (const rt::Object* p = &obj; p; p = p->parent()) {
-        if (const auto* canvas = p->get<rt::Canvas>()) {
-            const rt::Affine in_canvas = p->world_matrix().inverse() * obj.world_matrix();
-            return (canvas->to_screen_matrix(screen) * in_canvas).apply({0, 0});
-        }
-    }
-    if (const rt::Camera* cam = world.main_camera()) return cam->world_to_screen(obj.world_position().xy(), screen);
-    return obj.world_position().xy();
+    return rt::screen_point_of(world, obj);
 }
 
 Json AutomationDriver::dump(const rt::Object& obj) {
@@ -203,7 +176,7 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         if (args.empty()) throw CommandError("tap wants an object path");
         rt::Object* obj = object_at(world_, args[0]);
         if (!obj->active_in_hierarchy()) throw CommandError("'" + args[0] + "' is not active");
-        scroll_into_view(*obj);
+        rt::scroll_into_view(*obj);
         const rt::Vec2 p = screen_point_of(world_, *obj);
         input.mouse_button(true, p);
         actions_.push_back([&input, p] { input.mouse_button(false, p); });

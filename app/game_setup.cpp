@@ -15,6 +15,7 @@
 #include "app/window_commands.h"
 #include "base/text_manager.h"
 #include "base/utils_control.h"
+#include "board/flick_control.h"
 #include "gallery/gallery_templates.h"
 #include "runtime/ui/ui.h"
 #include "runtime/world.h"
@@ -46,6 +47,13 @@ void setup_game(rt::World& world, const GameSetup& setup) {
     RegisterGalleryWindowTemplates(world);
     RegisterShopWindowTemplates(world);
     BackKeyControl::Ensure(world);
+    // The arrow keys move the board while a board takes keys (no window over it); elsewhere they
+    // move the keyboard focus.
+    world.services().get<rt::FocusHooks>().arrows_taken = [&world] {
+        const FlickControl* flick = FlickControl::Instance(world);
+        const rt::IntSize screen = world.screen_size();
+        return flick && flick->m_IsField && !rt::ui_raycast(world, {screen.w * 0.5f, screen.h * 0.5f});
+    };
     // The advertising service and its consent service cannot exist on the desktop; the
     // stand-ins show their own cards and form. The ads manager starts with the boot's consent.
     InstallStandinAds(world);

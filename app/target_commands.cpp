@@ -3,65 +3,16 @@
 #include <string>
 
 #include "app/driver.h"
-#include "board/field_push_act_object.h"
 #include "runtime/ui/event_system.h"
-#include "runtime/ui/selectable.h"
-#include "runtime/ui/touch_blocker.h"
-#include "runtime/ui/ui.h"
+#include "runtime/ui/focus.h"
 #include "runtime/world.h"
 
 namespace app {
 
 namespace {
 
-// The component of obj that takes a press: a selectable that can be used now, or any other
-// pointer handler (board cells, visitors' tap areas, "touch to go on" areas).
-const rt::Component* PressHandler(const rt::Object& obj) {
-    for (std::size_t i = 0; i < obj.component_count(); ++i) {
-        const rt::Component* c = obj.component(i);
-        if (c->destroying() || !c->enabled()) continue;
-        if (const auto* s = dynamic_cast<const rt::Selectable*>(c)) {
-            if (s->interactable()) return c;
-            continue;
-        }
-        // A blocker only swallows touches, unless a tap on it does something (closes its window).
-        if (const auto* b = dynamic_cast<const rt::TouchBlocker*>(c)) {
-            if (!b->on_click.empty()) return c;
-            continue;
-        }
-        if (dynamic_cast<const rt::PointerHandler*>(c)) return c;
-    }
-    return nullptr;
-}
-
-bool Within(const rt::Object* hit, const rt::Object& target) {
-    for (const rt::Object* o = hit; o; o = o->parent()) {
-        if (o == &target) return true;
-    }
-    return false;
-}
-
-void Collect(rt::World& world, const rt::Object& obj, Json& out) {
-    if (obj.destroying() || !obj.active_in_hierarchy()) return;
-    // A board cell takes a tap on its square that nothing drawn over the board takes.
-    if (const auto* cell = obj.get<scr_02_00_FieldPushActObject>(); cell && cell->enabled()) {
-        const rt::Vec2 p = AutomationDriver::screen_point_of(world, obj);
-        if (cell->IsOnCell(p) && !rt::ui_raycast(world, p)) {
-            out.push_back({{"path", obj.path()}, {"kind", "Cell"}, {"x", p.x}, {"y", p.y}});
-        }
-    }
-    if (const rt::Component* handler = PressHandler(obj)) {
-        const rt::Vec2 p = AutomationDriver::screen_point_of(world, obj);
-        const rt::IntSize screen = world.screen_size();
-        const bool on_screen =
-            p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(screen.w) && p.y < static_cast<float>(screen.h);
-        const auto hit = on_screen ? rt::ui_raycast(world, p) : std::nullopt;
-        if (hit && Within(hit->object, obj)) {
-            out.push_back({{"path", obj.path()}, {"kind", handler->type_name()}, {"x", p.x}, {"y", p.y}});
-        }
-    }
-    for (const rt::Object* c : obj.children())
-        Collect(world, *c, out);
+Json Describe(const rt::TapTarget& t) {
+    return {{"path", t.object->path()}, {"kind", t.kind}, {"x", t.point.x}, {"y", t.point.y}};
 }
 
 }  // namespace
@@ -69,10 +20,37 @@ void Collect(rt::World& world, const rt::Object& obj, Json& out) {
 void AddTargetCommands(rt::World& world, AutomationDriver& driver) {
     driver.add_command("targets", [&world](const std::vector<std::string>&) {
         Json list = Json::array();
-        for (const rt::Object* root : world.roots())
-            Collect(world, *root, list);
+        for (const rt::TapTarget& t : rt::tap_targets(world))
+            list.push_back(Describe(t));
         Json r = Json::object();
         r["targets"] = std::move(list);
+        return r;
+    });
+    // focus [order]: whether the keyboard focus shows (`shown`), the control it is on (`focus`, empty
+    // for none), whether a tap reaches that control now (`reachable`, and then its kind and point);
+    // with `order`, the controls Tab walks, in its order.
+    driver.add_command("focus", [&world](const std::vector<std::string>& args) {
+        Json r = Json::object();
+        const rt::EventSystem* es = rt::EventSystem::of(world);
+        const rt::FocusNavigator* nav = es ? &es->focus() : nullptr;
+        const auto focused = nav && nav->shown() ? nav->focused(world) : std::nullopt;
+        r["shown"] = nav && nav->shown();
+        const rt::Object* on = nav && nav->shown() ? nav->focused_object() : nullptr;
+        r["focus"] = on ? on->path() : std::string();
+        r["reachable"] = focused.has_value();
+        if (focused) {
+            r["kind"] = focused->kind;
+            r["x"] = focused->point.x;
+            r["y"] = focused->point.y;
+        }
+        if (!args.empty() && args[0] == "order") {
+            std::vector<rt::TapTarget> order = rt::tap_targets(world);
+            rt::sort_reading_order(order, world.screen_size());
+            Json list = Json::array();
+            for (const rt::TapTarget& t : order)
+                list.push_back(t.object->path());
+            r["order"] = std::move(list);
+        }
         return r;
     });
 }

@@ -7,6 +7,7 @@
 #include "runtime/input.h"
 #include "runtime/object.h"
 #include "runtime/ui/event_system.h"
+#include "runtime/ui/focus.h"
 #include "runtime/world.h"
 
 bool scr_02_00_FieldPushActObject::IsOnCell(rt::Vec2 screen) const {
@@ -15,6 +16,24 @@ bool scr_02_00_FieldPushActObject::IsOnCell(rt::Vec2 screen) const {
     const rt::Vec2 p = camera->screen_to_world(screen, world()->screen_size());
     const rt::Vec2 local = object()->world_matrix().inverse().apply(p);
     return std::fabs(local.x) <= m_HalfSize && std::fabs(local.y) <= m_HalfSize;
+}
+
+bool scr_02_00_FieldPushActObject::tap_spot(rt::Vec2& point, rt::Vec2 (&outline)[4]) const {
+    const rt::World& w = *world();
+    const rt::Camera* camera = w.main_camera();
+    if (!camera) return false;
+    point = rt::screen_point_of(w, *object());
+    if (!IsOnCell(point) || rt::ui_raycast(*world(), point)) return false;
+    const rt::Affine m = object()->world_matrix();
+    const float h = m_HalfSize;
+    const rt::Vec2 corners[4] = {{-h, h}, {h, h}, {h, -h}, {-h, -h}};
+    for (int i = 0; i < 4; ++i)
+        outline[i] = camera->world_to_screen(m.apply(corners[i]), w.screen_size());
+    return true;
+}
+
+void scr_02_00_FieldPushActObject::tap() {
+    if (auto* cell = object()->get<scr_02_00_PnlControl>()) cell->PanelClickCallBack();
 }
 
 void scr_02_00_FieldPushActObject::on_step(float /*dt*/) {

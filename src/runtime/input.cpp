@@ -26,7 +26,7 @@ constexpr KeyName kKeyNames[] = {
     {Key::W, "w"},           {Key::A, "a"},         {Key::S, "s"},         {Key::D, "d"},
     {Key::Q, "q"},           {Key::E, "e"},         {Key::Z, "z"},         {Key::C, "c"},
     {Key::Escape, "escape"}, {Key::Enter, "enter"}, {Key::Space, "space"}, {Key::Backspace, "backspace"},
-    {Key::Tab, "tab"},       {Key::F11, "f11"},
+    {Key::Tab, "tab"},       {Key::BackTab, "backtab"}, {Key::F11, "f11"},
 };
 }  // namespace
 
@@ -42,6 +42,7 @@ Key key_from_name(const std::string& name) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "esc" || lower == "back") return Key::Escape;
     if (lower == "return") return Key::Enter;
+    if (lower == "shift+tab") return Key::BackTab;
     for (const auto& kn : kKeyNames) {
         if (lower == kn.name) return kn.key;
     }
@@ -60,6 +61,13 @@ const Touch* Input::find_touch(int id) const {
 }
 
 bool Input::key_pressed(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+bool Input::consume_key(Key key) {
+    const auto it = std::find(keys_.begin(), keys_.end(), key);
+    if (it == keys_.end()) return false;
+    keys_.erase(it);
+    return true;
+}
 
 bool Input::real_finger_down() const {
     for (const auto& t : touches_) {

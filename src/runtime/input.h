@@ -30,10 +30,11 @@ enum class Key {
     Up, Down, Left, Right,
     W, A, S, D,
     Q, E, Z, C,
-    Escape, Enter, Space, Backspace, Tab, F11,
+    Escape, Enter, Space, Backspace, Tab, BackTab, F11,
     Other,
 };
 const char* to_string(Key k);
+// BackTab is Tab pressed with Shift ("backtab", also "shift+tab").
 Key key_from_name(const std::string& name);  // "up", "escape", "w", ...; Key::None if unknown
 
 // One input as the platform (or the automation driver) delivered it, for a recorder to keep
@@ -108,7 +109,12 @@ public:
     bool primary_released_this_frame() const { return primary_released_; }
     bool key_pressed(Key key) const;
     const std::vector<Key>& keys_pressed() const { return keys_; }
+    // Takes one press of `key` out of this frame's keys: what reads the keys later in the frame does
+    // not see it (a key the keyboard focus has used). False when the key was not pressed.
+    bool consume_key(Key key);
     const std::string& typed_text() const { return typed_; }
+    // Takes this frame's typed text away from what reads it later in the frame.
+    void consume_text() { typed_.clear(); }
 
 private:
     struct Pending {

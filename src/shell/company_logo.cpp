@@ -32,7 +32,9 @@ void scr_00_10_CompanyLogo::on_start() {
 }
 
 bool scr_00_10_CompanyLogo::Tapped() const {
-    return world()->input().primary_pressed_this_frame();
+    // Enter and Space skip as a tap does, for a player at the keyboard.
+    const rt::Input& in = world()->input();
+    return in.primary_pressed_this_frame() || in.key_pressed(rt::Key::Enter) || in.key_pressed(rt::Key::Space);
 }
 
 void scr_00_10_CompanyLogo::on_step(float dt) {

@@ -476,8 +476,8 @@ private:
     }
 
     void screen_action() {
-        static const std::vector<std::string> keys = {"up", "down", "left", "right", "w", "a",      "s",
-                                                      "d",  "q",    "e",    "z",     "c", "return", "space"};
+        static const std::vector<std::string> keys = {
+            "up", "down", "left", "right", "w", "a", "s", "d", "q", "e", "z", "c", "return", "space", "tab", "backtab"};
         const int roll = pick(0, 99);
         if (roll < 30) {
             // Mostly toward the board's walls, sometimes anywhere, short or long.

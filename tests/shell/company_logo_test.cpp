@@ -137,6 +137,27 @@ TEST_F(LogoTest, TapsSkipOnlyAfterTheSkipWait) {
     EXPECT_NE(logo->m_State, View::Sound);
 }
 
+// Enter and Space skip like a tap, after the skip wait too.
+TEST_F(LogoTest, EnterAndSpaceSkipAsATapDoes) {
+    const auto press = [this](rt::Key k) {
+        w.input().begin_frame();
+        w.input().key_down(k);
+        w.step(kDt);
+    };
+    Open();
+    press(rt::Key::Enter);
+    EXPECT_EQ(logo->m_State, View::Logo) << "too early to skip";
+    step(static_cast<int>((logo->m_ViewTime - logo->m_LogoSkipWaitTime) / kDt) + 2);
+    press(rt::Key::Enter);
+    EXPECT_NE(logo->m_State, View::Logo);
+    for (int i = 0; i < 60 && logo->m_State != View::Sound; ++i)
+        step();
+    ASSERT_EQ(logo->m_State, View::Sound);
+    step(static_cast<int>((logo->m_ViewTime - logo->m_SoundOnSkipWaitTime) / kDt) + 2);
+    press(rt::Key::Space);
+    EXPECT_NE(logo->m_State, View::Sound);
+}
+
 // A logo shorter than the fade that opened it, skipped at once: its fade-out waits for the
 // overlay instead of taking over the running fade, and the logo still hands over.
 TEST_F(LogoTest, AnEarlySkipDuringTheOpeningFadeStillHandsOver) {

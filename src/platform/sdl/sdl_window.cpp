@@ -251,8 +251,11 @@ void SdlWindow::handle_event(const SDL_Event& e, Input& input) {
             break;
         }
         case SDL_KEYDOWN: {
-            const Key key = key_from_sdl(e.key.keysym.scancode, e.key.keysym.sym);
-            if (key == Key::None || (e.key.repeat && key != Key::Backspace)) break;
+            Key key = key_from_sdl(e.key.keysym.scancode, e.key.keysym.sym);
+            if (key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) key = Key::BackTab;
+            // Held down, Backspace erases on and Tab walks on; the other keys count once.
+            if (key == Key::None || (e.key.repeat && key != Key::Backspace && key != Key::Tab && key != Key::BackTab))
+                break;
             if (key == Key::F11) toggle_fullscreen();
             input.key_down(key);
             break;

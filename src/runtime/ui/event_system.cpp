@@ -149,6 +149,7 @@ void EventSystem::on_destroy() {
 
 void EventSystem::on_disable() {
     release_all();
+    focus_.hide();
     routed_ = false;  // routed afresh once it is back
 }
 
@@ -168,6 +169,7 @@ void EventSystem::on_step(float /*dt*/) {
     if (!registered_) return;
     World& w = *world();
     Input& in = w.input();
+    focus_.step(w);
     if (press_release_pending_) {
         press_active_ = false;
         press_release_pending_ = false;
@@ -322,6 +324,8 @@ void EventSystem::expose(Exposed& out) const {
     out.add("pointer_over_ui", over_ui_);
     const Object* sel = selected_object();
     out.add("selected", sel ? sel->path() : std::string());
+    const Object* focused = focus_.focused_object();
+    out.add("focus", focused && focus_.shown() ? focused->path() : std::string());
 }
 
 }  // namespace rt

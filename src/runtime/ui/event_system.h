@@ -15,6 +15,8 @@
 // end, and if it is not the press handler the press ends there (up, no click).
 // Releasing over the same press handler clicks it. Enter and exit follow the
 // pointer over every handler on the hit object's ancestor chain.
+//
+// The keyboard focus (focus.h) runs at the start of the event system's step, before the pointer.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 
 #include "runtime/draw.h"
 #include "runtime/handle.h"
+#include "runtime/ui/focus.h"
 
 namespace rt {
 
@@ -96,6 +99,10 @@ public:
     // The raycast target under the pointer this frame (none once a finger lifts).
     Object* hovered_object() const { return hover_obj_.get(); }
 
+    // The keyboard focus.
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
+
 private:
     void press_began(const PointerEvent& e);
     void press_moved(PointerEvent& e);
@@ -105,6 +112,7 @@ private:
     // Whether what the pointer was over (and the handlers it hovered) is still there to be over.
     bool hover_still_there() const;
 
+    FocusNavigator focus_;
     Handle<Component> selected_;
     Handle<Component> press_;
     Handle<Component> drag_;

@@ -83,4 +83,22 @@ void ScrollView::expose(Exposed& out) const {
     out.add("normalized_position", normalized_position());
 }
 
+void scroll_into_view(const Object& obj) {
+    for (const Object* p = obj.parent(); p; p = p->parent()) {
+        auto* view = p->get<ScrollView>();
+        Object* content = view ? view->content.get() : nullptr;
+        const auto* view_rect = view ? view->rect() : nullptr;
+        const auto* content_rect = content ? content->get<UiRect>() : nullptr;
+        if (!content_rect || !view_rect) continue;
+        bool inside = false;
+        for (const Object* q = &obj; q && !inside; q = q->parent())
+            inside = q == content;
+        if (!inside) continue;
+        const Vec2 at = (content->world_matrix().inverse() * obj.world_matrix()).apply({0, 0});
+        const Rect local = content_rect->local_rect();
+        const float from_top = local.y + local.h - at.y;
+        view->set_scroll_offset(from_top - view_rect->rect_size().y * 0.5f);
+    }
+}
+
 }  // namespace rt

@@ -45,4 +45,8 @@ private:
     float drag_start_offset_ = 0.0f;
 };
 
+// Scrolls every scroll view whose content holds obj so that obj sits in the middle of its view (as
+// far as the content goes), the way a player scrolls a list to an entry further down.
+void scroll_into_view(const Object& obj);
+
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include "runtime/ui/dropdown.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/event_system.h"
+#include "runtime/ui/focus.h"
 #include "runtime/ui/graphic.h"
 #include "runtime/ui/image.h"
 #include "runtime/ui/input_field.h"

@@ -25,7 +25,7 @@ rt::UiText* AddText(rt::Object* parent, const std::string& name, rt::Vec2 pos, r
     rt::Object* o = parent->create_child(name);
     o->set_local_position({pos.x, pos.y, 0});
     auto* t = o->add<rt::UiText>();
-    t->font_px = px;
+    t->font_px = std::max(px, rt::kMinReadablePx);
     t->color = color;
     t->halign = rt::HAlign::Center;
     t->bold = bold;

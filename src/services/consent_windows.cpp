@@ -77,8 +77,8 @@ rt::Object* BuildGDPRInput(rt::World& world, rt::Object* parent) {
     MakeText(drop, "Arrow", "\u25BC", 30.0f, {50, 60}, {280, 0}, true, false);
     auto* dropdown = drop->add<rt::Dropdown>();
     dropdown->caption = caption;
-    dropdown->row_height = 84.0f;
-    dropdown->font_px = 28.0f;
+    dropdown->row_height = 96.0f;
+    dropdown->font_px = rt::kMinReadablePx;
     dropdown->wrap_labels = true;
     dropdown->list_color = rt::Color::rgb(0xfff7ee);
     dropdown->row_color = rt::Color::rgb(0xfffbf6);

@@ -141,11 +141,7 @@ rt::Object* BuildItemEtc(rt::World& world, rt::Object* parent, const std::string
         // shrinking out of reach of the eye, and shrinks only past that.
         auto* text = label->get<rt::UiText>();
         text->wrap = true;
-        text->font_px = 28.0f;
-        if (auto* fit = label->get<UiTextFit>()) {
-            fit->base_px = 28.0f;
-            fit->min_scale = 0.6f;
-        }
+        text->font_px = rt::kMinReadablePx;
     }
     return f.root;
 }

@@ -48,18 +48,30 @@ void UiRowLayout::on_late_step(float /*dt*/) {
     Arrange();
 }
 
+void UiTextFit::on_start() {
+    const auto* text = object()->get<rt::UiText>();
+    wrap_ = text && text->wrap;
+}
+
 void UiTextFit::on_late_step(float /*dt*/) {
     auto* text = object()->get<rt::UiText>();
     if (!text || !text->rect()) return;
     if (base_px <= 0.0f) base_px = text->font_px;
     text->font_px = base_px;
+    text->wrap = wrap_;
+    if (wrap_) return;
     const float need = text->preferred_size().x;
     const float room = text->rect()->size.x;
-    if (need > room && need > 0.0f) text->font_px = base_px * std::max(min_scale, room / need);
+    if (need <= room || need <= 0.0f) return;
+    // Never below what stays readable: past that the text takes a second line instead.
+    const float smallest = std::min(base_px, std::max(base_px * min_scale, floor_px));
+    text->font_px = std::max(smallest, base_px * room / need);
+    if (text->preferred_size().x > room) text->wrap = true;
 }
 
 void FitWidth(rt::UiText* text) {
-    if (text && !text->object()->get<UiTextFit>()) text->object()->add<UiTextFit>();
+    if (!text || text->object()->get<UiTextFit>()) return;
+    text->object()->add<UiTextFit>()->floor_px = ReadablePxUnder(text->object()->parent());
 }
 
 void UiRowLayout::Arrange() const {
@@ -84,12 +96,19 @@ void UiRowLayout::Arrange() const {
     }
 }
 
+float ReadablePxUnder(const rt::Object* parent) {
+    float scale = 1.0f;
+    for (const rt::Object* o = parent; o && !o->get<rt::Canvas>(); o = o->parent())
+        scale *= o->local_scale().y;
+    return scale > 0.0f ? rt::kMinReadablePx / scale : rt::kMinReadablePx;
+}
+
 rt::UiText* MakeText(rt::Object* parent, const std::string& name, const std::string& text, float font_px, rt::Vec2 size,
                      rt::Vec2 pos, bool bold, bool wrap, rt::HAlign halign) {
     rt::Object* o = parent->create_child(name);
     o->set_local_position({pos.x, pos.y, 0});
     o->add<rt::UiRect>(size);
-    auto* t = o->add<rt::UiText>(text, font_px);
+    auto* t = o->add<rt::UiText>(text, std::max(font_px, ReadablePxUnder(parent)));
     t->color = kInk;
     t->bold = bold;
     t->wrap = wrap;

@@ -5,6 +5,7 @@
 #include "app/driver.h"
 #include "runtime/draw.h"
 #include "runtime/object.h"
+#include "runtime/ui/text.h"
 #include "runtime/world.h"
 
 namespace app {
@@ -86,6 +87,10 @@ private:
         rt::Rect seen = rt::intersect(shown.box, {0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)});
         if (item.clipped) seen = rt::intersect(seen, item.clip);
         if (seen.w <= 0.0f || seen.h <= 0.0f) return;
+        if (const auto* text = obj.get<rt::UiText>(); text && !shown.digit_art && text->rect()) {
+            shown.need = text->preferred_size();
+            shown.room = text->rect()->rect_size();
+        }
         shown.path = obj.path();
         found_.push_back(std::move(shown));
     }
@@ -115,7 +120,12 @@ void AddTextCommands(rt::World& world, AutomationDriver& driver) {
         Json list = Json::array();
         for (const ShownText& t : SurveyTexts(world)) {
             if (below > 0.0f && t.px >= below) continue;
-            list.push_back({{"path", t.path}, {"text", t.text}, {"px", t.px}, {"digit", t.digit_art}});
+            Json entry = {{"path", t.path}, {"text", t.text}, {"px", t.px}, {"digit", t.digit_art}};
+            if (!t.digit_art) {
+                entry["need"] = {t.need.x, t.need.y};
+                entry["room"] = {t.room.x, t.room.y};
+            }
+            list.push_back(entry);
         }
         return Json{{"texts", list}};
     });

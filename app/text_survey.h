@@ -23,6 +23,9 @@ struct ShownText {
     float px = 0.0f;   // its height on the screen
     bool digit_art = false;
     rt::Rect box;  // where it is drawn, screen pixels, y down
+    // A text: the size it needs and the size of its rectangle, in its own pixels.
+    rt::Vec2 need;
+    rt::Vec2 room;
 };
 
 // Everything readable drawn now: on the screen (and inside its clip), not fully transparent.

@@ -183,6 +183,16 @@ void UiTitlePlate::collect_draw(rt::DrawCollector& out) const {
     if (shows()) rt::UiImage::collect_draw(out);
 }
 
+void UiTitlePlate::on_late_step(float /*dt*/) {
+    rt::UiText* t = title.get();
+    if (!t || !t->rect() || !rect()) return;
+    constexpr float kPlate = 100.0f;
+    constexpr float kLine = 80.0f;
+    const float need = t->wrap ? t->preferred_size().y : 0.0f;
+    t->rect()->size.y = std::max(kLine, need);
+    rect()->size.y = std::max(kPlate, need + 24.0f);
+}
+
 namespace {
 
 // The banner's strip covers the bottom of the screen (about 265 reference pixels on a phone

@@ -80,6 +80,8 @@ public:
     rt::Handle<rt::UiText> title;
     bool shows() const;
     void collect_draw(rt::DrawCollector& out) const override;
+    // A title that takes two lines (a long one in some languages) gets a taller plate.
+    void on_late_step(float dt) override;
 };
 
 // The window's object tree: a root with its canvas, the panel that pops open, the

@@ -14,6 +14,7 @@ constexpr std::string_view kNames[] = {
 };
 static_assert(std::size(kNames) == MenuText::kIdCount);
 
+
 MenuText::Table FromRows(const SideTextRows& read, std::string_view source) {
     MenuText::Table table;
     table.errors = read.errors;

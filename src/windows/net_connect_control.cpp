@@ -53,8 +53,8 @@ void scr_10_00_NetConnectControl::RegisterTemplate(rt::World& world) {
         // A short window panel in the windows' own look.
         rt::Object* card = root->create_child("Card");
         window_kit::MakePanelArt(card, "Panel", 240.0f);
-        window_kit::MakeText(card, "Text", TextManager::Text(TextData_SCT::ID::AWAKE_14), 44.0f, {600, 70}, {0, 40},
-                             true, false);
+        window_kit::MakeText(card, "Text", TextManager::Text(TextData_SCT::ID::AWAKE_14), 44.0f, {600, 70}, {0, 40}, true,
+                             false);
         // Three paw coins that hop in turn.
         for (int i = 0; i < 3; ++i) {
             rt::Object* dot = card->create_child("Paw" + std::to_string(i));

@@ -69,6 +69,12 @@ void UiTextFit::on_late_step(float /*dt*/) {
     if (text->preferred_size().x > room) text->wrap = true;
 }
 
+void UiUnavailableMark::Show() {
+    rt::Object* m = mark.get();
+    const rt::Button* b = button.get();
+    if (m && b) m->set_active(!b->interactable());
+}
+
 void FitWidth(rt::UiText* text) {
     if (!text || text->object()->get<UiTextFit>()) return;
     text->object()->add<UiTextFit>()->floor_px = ReadablePxUnder(text->object()->parent());
@@ -144,6 +150,11 @@ rt::Button* MakeButton(rt::Object* parent, const std::string& name, const std::s
     b->colors.disabled = rt::Color(0.72f, 0.72f, 0.72f, 0.75f);
     b->colors.fade_duration = 0.06f;
     FitWidth(MakeText(o, "Label", label, 38.0f, {size.x - 48.0f, 80.0f}, {0, 6}, true, false));
+    rt::UiImage* mark = MakeImage(o, "Unavailable", "ui/unavailable_mark", {44, 44}, {size.x * 0.5f - 22.0f, 38.0f});
+    mark->object()->set_active(false);
+    auto* cue = o->add<UiUnavailableMark>();
+    cue->button = b;
+    cue->mark = mark->object();
     return b;
 }
 

@@ -52,6 +52,18 @@ private:
 // containers may be drawn smaller than the canvas (a window too tall for the screen).
 // MakeText never goes below it, and a fitted text never shrinks below it.
 float ReadablePxUnder(const rt::Object* parent);
+// A mark on a button while it cannot be used, so that its greyed look is not the only sign.
+class UiUnavailableMark : public rt::Component {
+public:
+    rt::Handle<rt::Button> button;
+    rt::Handle<rt::Object> mark;
+    void on_start() override { Show(); }
+    void on_late_step(float /*dt*/) override { Show(); }
+
+private:
+    void Show();
+};
+
 rt::UiText* MakeText(rt::Object* parent, const std::string& name, const std::string& text, float font_px, rt::Vec2 size,
                      rt::Vec2 pos, bool bold = false, bool wrap = true, rt::HAlign halign = rt::HAlign::Center);
 rt::UiImage* MakeImage(rt::Object* parent, const std::string& name, const std::string& art, rt::Vec2 size,

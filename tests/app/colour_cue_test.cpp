@@ -53,4 +53,26 @@ TEST(ColourCue, StageSelectMarksTheChosenDifficultyAndTheClosedLevels) {
     expect({{normal, false}, {hard, true}}, "after choosing Hard");
 }
 
+TEST(ColourCue, AWindowButtonThatCannotBeUsedCarriesAMark) {
+    // The shop's buy window: its OK is off while the coins do not cover the price.
+    const struct {
+        int coins;
+        bool marked;
+    } cases[] = {{0, true}, {50000, false}};
+    for (const auto& c : cases) {
+        app::Options o;
+        o.lang = "en";
+        o.seed = 3;
+        o.stage = app::StageChoice{};
+        InProcessGame game({360, 640}, o, [&](rt::PreferenceStore& s) { s.set_int("CoinPoint", c.coins); });
+        game.send("frames 10");
+        ASSERT_EQ(game.send("window ShopBuySkill").value("ok", false), true);
+        game.send("frames 20");
+        const std::string ok = "PupMsg_ShopBuySkill/Panel/Buttons/BtnOKGroup/BtnOK";
+        ASSERT_NE(game.world().find(ok), nullptr) << game.send("windows").dump();
+        EXPECT_EQ(Shown(game, ok + "/Unavailable"), c.marked) << c.coins << " coins";
+        EXPECT_EQ(Shown(game, "PupMsg_ShopBuySkill/Panel/Buttons/BtnCancelGroup/BtnCancel/Unavailable"), false);
+    }
+}
+
 }  // namespace

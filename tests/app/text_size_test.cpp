@@ -40,13 +40,21 @@ std::string Head(std::string text) {
 
 class TextSize : public testing::Test {
 protected:
-    // Notes every text drawn smaller than the floor, with where the walk was.
+    // Notes every text drawn smaller than the floor, with where the walk was. A window that has just
+    // opened pops up from a little smaller: a text counts when it is still small a third of a second on.
     void Check(InProcessGame& game, const std::string& where) {
-        const Json r = game.send("texts " + std::to_string(kMinPx));
-        ASSERT_TRUE(r.value("ok", false)) << r.dump();
+        const std::string ask = "texts " + std::to_string(kMinPx);
+        const Json before = game.send(ask);
+        ASSERT_TRUE(before.value("ok", false)) << before.dump();
+        std::set<std::string> small_before;
+        for (const Json& t : before["texts"])
+            small_before.insert(t["path"].get<std::string>() + "\n" + t["text"].get<std::string>());
+        game.send("frames 10");
+        const Json r = game.send(ask);
         for (const Json& t : r["texts"]) {
             const std::string path = t["path"];
-            if (!seen_.insert(path + "\n" + t["text"].get<std::string>()).second) continue;
+            const std::string key = path + "\n" + t["text"].get<std::string>();
+            if (!small_before.count(key) || !seen_.insert(key).second) continue;
             std::ostringstream line;
             line << where << ": " << path << " \"" << Head(t["text"].get<std::string>()) << "\" "
                  << t["px"].get<float>() << " px";
@@ -215,6 +223,8 @@ TEST_F(TextSize, AReturningPlayersHomeItsArrivalAndItsMenus) {
     Press(game, WaitForWindow(game, "MsgCom"), "OkBtn");
     game.send("frames 15");
     Check(game, "gallery");
+    Tap(game, "PupMsg_Gallery/Panel/TabBar/SelTheaterTab", 20);
+    Check(game, "theater");
     CloseWindows(game);
     Tap(game, "HomeCanvas/RefillBtn", 20);
     Check(game, "refill offer");
@@ -268,6 +278,28 @@ TEST_F(TextSize, AStageItsMenuAndItsClear) {
     for (int i = 0; i < 60; ++i) {
         if (i % 3 == 0) Check(game, "clear and result count");
         game.send("frames 8");
+    }
+}
+
+TEST_F(TextSize, TheSkillTutorialsOfTheFirstStage) {
+    for (int substage = 1; substage <= 4; ++substage) {
+        app::Options o = Stage("en");
+        o.stage->substage = substage;
+        o.stage->skill_tutorial = true;
+        InProcessGame game(kSmallPhone, o);
+        // The forced swipes (only the one the arrow shows counts), then a tap to go on.
+        for (int i = 0; i < 4; ++i) {
+            for (const char* deg : {"45", "135", "225", "315"}) {
+                game.send(std::string("swipe ") + deg);
+                game.send("frames 20");
+                Check(game, "skill tutorial 1-" + std::to_string(substage));
+            }
+            game.send("touch down 180 320");
+            game.send("frames 2");
+            game.send("touch up");
+            game.send("frames 20");
+            Check(game, "skill tutorial 1-" + std::to_string(substage));
+        }
     }
 }
 

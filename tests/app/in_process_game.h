@@ -14,6 +14,7 @@
 #include "app/save_notices.h"
 #include "data/save_data_control.h"
 #include "platform/sdl/sdl_text.h"
+#include "runtime/clip_library.h"
 #include "runtime/prefs.h"
 #include "runtime/world.h"
 
@@ -27,6 +28,8 @@ public:
     InProcessGame(rt::IntSize screen, app::Options options,
                   const std::function<void(rt::PreferenceStore&)>& seed_save = {}, app::StoreStatus status = {})
         : options_(std::move(options)), status_(std::move(status)) {
+        // As in the game, sounds are made on the clip library's own thread: no frame waits for one.
+        rt::ClipLibrary::shared().set_background(true);
         if (seed_save) seed_save(store_);
         world_ = std::make_unique<rt::World>();
         SaveDataControl::SetStore(*world_, &store_, status_.state);
@@ -42,6 +45,7 @@ public:
     ~InProcessGame() {
         driver_.reset();
         world_.reset();
+        rt::ClipLibrary::shared().stop_background();
     }
     InProcessGame(const InProcessGame&) = delete;
     InProcessGame& operator=(const InProcessGame&) = delete;

@@ -12,6 +12,7 @@
 #include "app/showcase.h"
 #include "app/stage_launch.h"
 #include "app/target_commands.h"
+#include "app/text_survey.h"
 #include "app/window_commands.h"
 #include "base/text_manager.h"
 #include "base/utils_control.h"
@@ -89,6 +90,7 @@ void add_game_commands(rt::World& world, AutomationDriver& driver) {
     AddInputCommands(world, driver);
     AddMovieCommands(world, driver);
     AddTargetCommands(world, driver);
+    AddTextCommands(world, driver);
     // scene NAME: load a registered scene; answers once it has been built.
     driver.add_deferred_command("scene", [&world](const std::vector<std::string>& args) {
         if (args.empty()) throw AutomationDriver::CommandError("scene wants a scene name");

@@ -19,12 +19,12 @@ namespace {
 using ID = SaveNoticeText::ID;
 
 // The strip, in the canvas's reference pixels (828 x 1792, origin at the centre).
-constexpr float kStripY = 796.0f;  // flush with the top edge
-constexpr rt::Vec2 kStripSize{828.0f, 200.0f};
-constexpr rt::Vec2 kTextBox{780.0f, 180.0f};
+constexpr float kStripY = 776.0f;  // flush with the top edge
+constexpr rt::Vec2 kStripSize{828.0f, 240.0f};
+constexpr rt::Vec2 kTextBox{780.0f, 224.0f};
 constexpr float kLargestFontPx = 36.0f;
-constexpr float kReadableFontPx = 26.0f;
-constexpr float kSmallestFontPx = 16.0f;
+constexpr float kReadableFontPx = 34.0f;
+constexpr float kSmallestFontPx = rt::kMinReadablePx;
 
 // A notice the strip must show, for an open that did not go cleanly.
 ID NoticeFor(rt::PrefsOpenReport::Problem problem) {

@@ -98,7 +98,7 @@ scr_02_11_FieldTutoDailyControl* BuildTutoScene(rt::World& world) {
     AddImage(prompt, "Plate", "ui/title_plate", {0, 0}, {760, 230});
     rt::Object* line = prompt->create_child("Text");
     auto* text = line->add<rt::UiText>();
-    text->font_px = 30;
+    text->font_px = rt::kMinReadablePx;
     text->color = kInk;
     text->halign = rt::HAlign::Center;
     text->wrap = true;

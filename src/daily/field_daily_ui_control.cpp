@@ -25,7 +25,7 @@ rt::UiText* AddText(rt::Object* parent, const std::string& name, rt::Vec2 pos, r
     rt::Object* o = parent->create_child(name);
     o->set_local_position({pos.x, pos.y, 0});
     auto* t = o->add<rt::UiText>();
-    t->font_px = px;
+    t->font_px = std::max(px, rt::kMinReadablePx);
     t->color = color;
     t->halign = rt::HAlign::Center;
     t->bold = bold;
@@ -77,14 +77,15 @@ scr_02_12_FieldDailyUIControl* scr_02_12_FieldDailyUIControl::Build(rt::World& w
     rt::Object* panel = root->create_child("GoalPanel");
     // The plate is 740 x 270 art pixels shown at 0.75: its ribbon carries the title, its body the
     // sentence and the counter.
-    panel->set_local_position({80, 745, 0});
-    AddImage(panel, "Plate", goalPlate, {0, 0}, {555, 202});
+    // Drawn a little taller than that, for the smallest readable text.
+    panel->set_local_position({80, 722, 0});
+    AddImage(panel, "Plate", goalPlate, {0, 0}, {555, 256});
     ui->m_GoalPanel = panel;
-    ui->m_QuestTitle = AddText(panel, "Title", {0, 70}, {300, 60}, 26, kInk, true);
+    ui->m_QuestTitle = AddText(panel, "Title", {0, 98}, {300, 60}, 26, kInk, true);
     if (rt::UiText* t = ui->m_QuestTitle.get()) t->wrap = false;
-    ui->m_QuestMsg = AddText(panel, "Msg", {-10, -8}, {470, 70}, 26, kInk, true);
-    ui->m_QuestTargetMsg = AddText(panel, "Target", {0, -58}, {360, 36}, 27, kInk, true);
-    rt::UiImage* mark = AddImage(panel, "ClearMark", "daily/goal_done", {238, -46}, {96, 96});
+    ui->m_QuestMsg = AddText(panel, "Msg", {0, 8}, {500, 100}, 26, kInk, true);
+    ui->m_QuestTargetMsg = AddText(panel, "Target", {0, -78}, {360, 48}, 27, kInk, true);
+    rt::UiImage* mark = AddImage(panel, "ClearMark", "daily/goal_done", {238, -64}, {96, 96});
     mark->object()->set_active(false);
     ui->m_ClearMark = mark->object();
     return ui;

@@ -295,7 +295,11 @@ AdventCalendar* BuildAdventCalendar(rt::Object* parent, rt::Vec2 pos, float widt
     calendar->m_AdventType = advType;
 
     Picture(root, "Board", "event/calendar_board", {kPanelW, kBoardH}, {0, kPanelH * 0.5f - kBoardH * 0.5f});
-    Label(root, "Title", TextManager::Text(ID::ADV_XMAS_00), 40.0f, {380, 60}, OnBoard(320, 64), kRibbonInk);
+    // Drawn as a miniature (the winter stage's corner), its own texts would be too small to read: it
+    // keeps its pictures, and the stage shows the next target in a panel of its own.
+    const bool miniature = scale < 0.6f;
+    if (!miniature)
+        Label(root, "Title", TextManager::Text(ID::ADV_XMAS_00), 40.0f, {380, 60}, OnBoard(320, 64), kRibbonInk);
 
     rt::Object* stamps = root->create_child("Stamps");
     stamps->add<rt::UiRect>(rt::Vec2{kPanelW, kPanelH});
@@ -332,6 +336,7 @@ AdventCalendar* BuildAdventCalendar(rt::Object* parent, rt::Vec2 pos, float widt
     calendar->m_CompleteText = Label(complete, "CompleteText", "", 48.0f, {360, 64}, {0, 6}, kInk);
     calendar->m_CompleteObj = complete;
     complete->set_active(false);
+    if (miniature) foot->set_active(false);
 
     // The earned effect over the board.
     rt::Object* effect = root->create_child("GetItem");

@@ -55,7 +55,7 @@ void BuildNextPanel(scr_02_10_ExAdvUIControl& ui) {
         rt::Object* o = panel->create_child(name);
         o->set_local_position({pos.x, pos.y, 0});
         auto* t = o->add<rt::UiText>();
-        t->font_px = px;
+        t->font_px = std::max(px, rt::kMinReadablePx);
         t->color = kInk;
         t->halign = align;
         t->bold = true;

@@ -187,8 +187,8 @@ void scr_02_10_ExAdvUIControl::Init() {
             if (auto* ui = self.get()) ui->SetAdvNextScore(advNum);
         });
     }
-    // A calendar panel shows the next target itself.
-    if (rt::Object* o = m_NextPanel.get(); o && m_AdventCalendar.SetCmnNumText) o->set_active(false);
+    // The calendar beside the board is a miniature without texts of its own: the next target stays
+    // in the panel.
 }
 
 void scr_02_10_ExAdvUIControl::SetSaveData(int score, int advNum) {

@@ -1012,6 +1012,9 @@ rt::Object* BuildStageSelect(rt::World& world, rt::Object* parent) {
             MakeText(o, "txt", T(difs[d].label), 36.0f, {190, 64}, {d == kHard ? 18.0f : 0.0f, 6}, true, false);
         FitWidth(label);
         if (d == kHard) MakeImage(o, "Crown", "home/hard_crown", {56, 44}, {-78, 10});
+        rt::Object* mark = MakeImage(o, "Selected", "ui/selected_mark", {48, 48}, {-100, 40})->object();
+        mark->set_active(false);
+        color->m_SelectMark = mark;
         MakeImage(group, "img_key", "home/lock_closed", {44, 50}, {90, 30})->object()->set_active(false);
         w->m_DifBtn[static_cast<std::size_t>(d)] = color;
     }

@@ -1,9 +1,9 @@
 #include "services/consent_windows.h"
 
-#include "runtime/ui/ui.h"
-#include "runtime/world.h"
 #include "base/debug_log.h"
 #include "base/text_manager.h"
+#include "runtime/ui/ui.h"
+#include "runtime/world.h"
 #include "windows/msg_window_templates.h"
 #include "windows/window_kit.h"
 
@@ -72,13 +72,14 @@ rt::Object* BuildGDPRInput(rt::World& world, rt::Object* parent) {
     w->TextMsg = MakeText(f.panel, "TextMsg", T(ID::AWAKE_INPUTCOUNTRY), 34.0f, {620, 110}, {0, 230});
 
     // The country list: the chosen country, and an arrow that says it opens.
-    rt::Object* drop = MakeField(f.panel, "DropDownContry", {620, 120}, {0, 80});
-    rt::UiText* caption = MakeText(drop, "Caption", "", 29.0f, {540, 108}, {-26, 0}, false, true, rt::HAlign::Left);
+    // Three lines tall: the longest country entries wrap at the smallest readable size.
+    rt::Object* drop = MakeField(f.panel, "DropDownContry", {620, 170}, {0, 90});
+    rt::UiText* caption = MakeText(drop, "Caption", "", 29.0f, {540, 160}, {-26, 0}, false, true, rt::HAlign::Left);
     MakeText(drop, "Arrow", "\u25BC", 30.0f, {50, 60}, {280, 0}, true, false);
     auto* dropdown = drop->add<rt::Dropdown>();
     dropdown->caption = caption;
-    dropdown->row_height = 84.0f;
-    dropdown->font_px = 28.0f;
+    dropdown->row_height = 96.0f;
+    dropdown->font_px = rt::kMinReadablePx;
     dropdown->wrap_labels = true;
     dropdown->list_color = rt::Color::rgb(0xfff7ee);
     dropdown->row_color = rt::Color::rgb(0xfffbf6);

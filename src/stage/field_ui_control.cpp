@@ -53,7 +53,7 @@ rt::UiText* AddText(rt::Object* parent, const std::string& name, rt::Vec2 pos, r
                     rt::HAlign align, bool bold = false) {
     rt::Object* o = Child(parent, name, pos);
     auto* t = o->add<rt::UiText>();
-    t->font_px = px;
+    t->font_px = std::max(px, rt::kMinReadablePx);
     t->color = color;
     t->halign = align;
     t->bold = bold;

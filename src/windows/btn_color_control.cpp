@@ -45,6 +45,7 @@ void scr_10_00_BtnColorControl::on_step(float /*dt*/) {
 void scr_10_00_BtnColorControl::SetColor(bool isSelect) {
     auto* b = m_MyButton.get();
     if (!b) return;
+    if (auto* mark = m_SelectMark.get()) mark->set_active(isSelect);
     const rt::Color c = isSelect ? m_SelectColor : m_NotSelectColor;
     b->colors.normal = c;
     b->colors.highlighted = c;

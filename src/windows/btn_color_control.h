@@ -17,6 +17,9 @@ public:
     rt::Handle<rt::Button> m_MyButton;
     // Use the not-selected colour as the pressed colour.
     bool m_IsNotSetPressColor = false;
+    // Optional: a mark shown only while the button is the selected one, so the choice does not
+    // rest on the colour alone.
+    rt::Handle<rt::Object> m_SelectMark;
 
     // Normal and highlighted follow the selection; pressed is the selected colour.
     void SetColor(bool isSelect);

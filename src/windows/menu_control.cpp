@@ -7,6 +7,7 @@
 #include "runtime/ui/image.h"
 #include "runtime/world.h"
 #include "windows/msg_window_base_control.h"
+#include "windows/window_kit.h"
 
 using Base = scr_10_00_MsgWindowBaseControl;
 
@@ -234,6 +235,15 @@ scr_10_01_MenuControl* AddMenuBar(rt::Object* parent, float y) {
         b->colors.highlighted = rt::Color(1.0f, 0.97f, 0.93f, 1);
         b->colors.pressed = rt::Color(0.85f, 0.82f, 0.8f, 1);
         b->colors.fade_duration = 0.06f;
+        // While the menu is off (a stage's movie, the tutorial), a mark says so beside the greyed look.
+        rt::Object* off = o->create_child("Unavailable");
+        off->set_local_position({-48, -48, 0});
+        off->add<rt::UiRect>(rt::Vec2{48, 48});
+        off->add<rt::UiImage>("ui/unavailable_mark")->raycast_target = false;
+        off->set_active(false);
+        auto* cue = o->add<window_kit::UiUnavailableMark>();
+        cue->button = b;
+        cue->mark = off;
         return b;
     };
     auto mark = [](rt::Button* b) {

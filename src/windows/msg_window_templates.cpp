@@ -133,19 +133,19 @@ rt::Object* BuildItemEtc(rt::World& world, rt::Object* parent, const std::string
     w->m_AdsBtn = MakeButton(row, "AdsBtn", "", BtnRole::Ads);
     if (ads) {
         // A play mark before the label; the label keeps to the rest of the button.
-        MakeImage(w->m_OkBtn->object(), "Play", "ui/play", {46, 46}, {-112, 6});
-        rt::Object* label = w->m_OkBtn->object()->find("Label");
+        // A little wider than the others, for the offer's two lines.
+        rt::Object* ok = w->m_OkBtn->object();
+        ok->get<rt::UiRect>()->size.x = 340.0f;
+        ok->parent()->get<rt::UiRect>()->size.x = 340.0f;
+        MakeImage(ok, "Play", "ui/play", {46, 46}, {-134, 6});
+        rt::Object* label = ok->find("Label");
         label->set_local_position({24, 6, 0});
-        label->get<rt::UiRect>()->size = {212.0f, 100.0f};
-        // The doubling offer is a long line in most languages: it takes two lines rather than
-        // shrinking out of reach of the eye, and shrinks only past that.
+        label->get<rt::UiRect>()->size = {240.0f, 100.0f};
+        // The doubling offer is a long line in most languages: it takes two lines at the smallest
+        // readable size rather than shrinking out of reach of the eye.
         auto* text = label->get<rt::UiText>();
         text->wrap = true;
-        text->font_px = 28.0f;
-        if (auto* fit = label->get<UiTextFit>()) {
-            fit->base_px = 28.0f;
-            fit->min_scale = 0.6f;
-        }
+        text->font_px = rt::kMinReadablePx;
     }
     return f.root;
 }

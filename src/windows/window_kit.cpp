@@ -48,18 +48,36 @@ void UiRowLayout::on_late_step(float /*dt*/) {
     Arrange();
 }
 
+void UiTextFit::on_start() {
+    const auto* text = object()->get<rt::UiText>();
+    wrap_ = text && text->wrap;
+}
+
 void UiTextFit::on_late_step(float /*dt*/) {
     auto* text = object()->get<rt::UiText>();
     if (!text || !text->rect()) return;
     if (base_px <= 0.0f) base_px = text->font_px;
     text->font_px = base_px;
+    text->wrap = wrap_;
+    if (wrap_) return;
     const float need = text->preferred_size().x;
     const float room = text->rect()->size.x;
-    if (need > room && need > 0.0f) text->font_px = base_px * std::max(min_scale, room / need);
+    if (need <= room || need <= 0.0f) return;
+    // Never below what stays readable: past that the text takes a second line instead.
+    const float smallest = std::min(base_px, std::max(base_px * min_scale, floor_px));
+    text->font_px = std::max(smallest, base_px * room / need);
+    if (text->preferred_size().x > room) text->wrap = true;
+}
+
+void UiUnavailableMark::Show() {
+    rt::Object* m = mark.get();
+    const rt::Button* b = button.get();
+    if (m && b) m->set_active(!b->interactable());
 }
 
 void FitWidth(rt::UiText* text) {
-    if (text && !text->object()->get<UiTextFit>()) text->object()->add<UiTextFit>();
+    if (!text || text->object()->get<UiTextFit>()) return;
+    text->object()->add<UiTextFit>()->floor_px = ReadablePxUnder(text->object()->parent());
 }
 
 void UiRowLayout::Arrange() const {
@@ -84,12 +102,19 @@ void UiRowLayout::Arrange() const {
     }
 }
 
+float ReadablePxUnder(const rt::Object* parent) {
+    float scale = 1.0f;
+    for (const rt::Object* o = parent; o && !o->get<rt::Canvas>(); o = o->parent())
+        scale *= o->local_scale().y;
+    return scale > 0.0f ? rt::kMinReadablePx / scale : rt::kMinReadablePx;
+}
+
 rt::UiText* MakeText(rt::Object* parent, const std::string& name, const std::string& text, float font_px, rt::Vec2 size,
                      rt::Vec2 pos, bool bold, bool wrap, rt::HAlign halign) {
     rt::Object* o = parent->create_child(name);
     o->set_local_position({pos.x, pos.y, 0});
     o->add<rt::UiRect>(size);
-    auto* t = o->add<rt::UiText>(text, font_px);
+    auto* t = o->add<rt::UiText>(text, std::max(font_px, ReadablePxUnder(parent)));
     t->color = kInk;
     t->bold = bold;
     t->wrap = wrap;
@@ -125,6 +150,11 @@ rt::Button* MakeButton(rt::Object* parent, const std::string& name, const std::s
     b->colors.disabled = rt::Color(0.72f, 0.72f, 0.72f, 0.75f);
     b->colors.fade_duration = 0.06f;
     FitWidth(MakeText(o, "Label", label, 38.0f, {size.x - 48.0f, 80.0f}, {0, 6}, true, false));
+    rt::UiImage* mark = MakeImage(o, "Unavailable", "ui/unavailable_mark", {44, 44}, {size.x * 0.5f - 22.0f, 38.0f});
+    mark->object()->set_active(false);
+    auto* cue = o->add<UiUnavailableMark>();
+    cue->button = b;
+    cue->mark = mark->object();
     return b;
 }
 
@@ -162,6 +192,16 @@ bool UiTitlePlate::shows() const {
 
 void UiTitlePlate::collect_draw(rt::DrawCollector& out) const {
     if (shows()) rt::UiImage::collect_draw(out);
+}
+
+void UiTitlePlate::on_late_step(float /*dt*/) {
+    rt::UiText* t = title.get();
+    if (!t || !t->rect() || !rect()) return;
+    constexpr float kPlate = 100.0f;
+    constexpr float kLine = 80.0f;
+    const float need = t->wrap ? t->preferred_size().y : 0.0f;
+    t->rect()->size.y = std::max(kLine, need);
+    rect()->size.y = std::max(kPlate, need + 24.0f);
 }
 
 namespace {

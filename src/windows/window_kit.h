@@ -34,12 +34,34 @@ public:
 };
 
 // Shrinks a one-line text until it fits its rectangle's width (down to min_scale of
-// its size), so long labels in some languages stay inside their buttons.
+// its size, and never below rt::kMinReadablePx), so long labels in some languages stay
+// inside their buttons; a label that still does not fit wraps onto a second line.
 class UiTextFit : public rt::Component {
 public:
     float base_px = 0.0f;
     float min_scale = 0.55f;
+    float floor_px = rt::kMinReadablePx;  // the smallest it may become, in its own pixels
+    void on_start() override;
     void on_late_step(float dt) override;
+
+private:
+    bool wrap_ = false;  // the text wraps of itself: nothing to fit
+};
+
+// The smallest font size that stays readable for a text placed under `parent`, whose
+// containers may be drawn smaller than the canvas (a window too tall for the screen).
+// MakeText never goes below it, and a fitted text never shrinks below it.
+float ReadablePxUnder(const rt::Object* parent);
+// A mark on a button while it cannot be used, so that its greyed look is not the only sign.
+class UiUnavailableMark : public rt::Component {
+public:
+    rt::Handle<rt::Button> button;
+    rt::Handle<rt::Object> mark;
+    void on_start() override { Show(); }
+    void on_late_step(float /*dt*/) override { Show(); }
+
+private:
+    void Show();
 };
 
 rt::UiText* MakeText(rt::Object* parent, const std::string& name, const std::string& text, float font_px, rt::Vec2 size,
@@ -70,6 +92,8 @@ public:
     rt::Handle<rt::UiText> title;
     bool shows() const;
     void collect_draw(rt::DrawCollector& out) const override;
+    // A title that takes two lines (a long one in some languages) gets a taller plate.
+    void on_late_step(float dt) override;
 };
 
 // The window's object tree: a root with its canvas, the panel that pops open, the

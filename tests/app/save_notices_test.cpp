@@ -228,12 +228,12 @@ TEST(SaveNoticeStrip, EveryTextFitsAtEveryWindowSize) {
             SCOPED_TRACE(std::string(SaveNoticeText::NameOf(id)) + " in " +
                          std::string(TextData_SCT::LanguageCode(language)));
             const float px = app::SaveNotices::FitFontPx(world, text, face);
-            EXPECT_GE(px, 24.0f) << "too small to read comfortably";
+            EXPECT_GE(px, rt::kMinReadablePx) << "too small to read";
             for (const rt::IntSize screen : screens) {
                 const float scale = std::min(screen.w / 828.0f, screen.h / 1792.0f);
                 const rt::Vec2 size = metrics.measure(text, px * scale, face, 780.0f * scale);
                 EXPECT_LE(size.x, 780.0f * scale) << screen.w << "x" << screen.h;
-                EXPECT_LE(size.y, 180.0f * scale) << screen.w << "x" << screen.h;
+                EXPECT_LE(size.y, 224.0f * scale) << screen.w << "x" << screen.h;
             }
         }
     }

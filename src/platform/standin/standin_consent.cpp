@@ -195,7 +195,7 @@ Object* add_label(Object* parent, const char* name, const std::string& text, Vec
     o->set_local_position({pos.x, pos.y, 0});
     auto* t = o->add<UiText>();
     t->set_text(text);
-    t->font_px = px;
+    t->font_px = std::max(px, kMinReadablePx);
     t->color = color;
     t->bold = bold;
     t->wrap = true;

@@ -9,6 +9,11 @@
 
 namespace rt {
 
+// The smallest font size, in reference pixels, that layouts use for anything a player reads: on the
+// smallest screen laid out for, 360 x 640, a reference pixel is 640/1792 of a screen pixel, so this
+// is a little over 12 screen pixels of em height.
+inline constexpr float kMinReadablePx = 34.0f;
+
 class UiText : public UiGraphic {
 public:
     UiText() = default;

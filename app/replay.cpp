@@ -1,8 +1,13 @@
 #include "app/replay.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -341,6 +346,47 @@ void WriteSaveRows(rt::PreferenceStore& store, const std::vector<SaveRow>& rows)
     store.save();
 }
 
+namespace {
+
+// The save as a start would find it in the file at `path`: what the last save() made durable,
+// read beside the store that holds the file (pending changes left out).
+std::vector<SaveRow> DurableRows(const std::string& path) {
+    std::vector<SaveRow> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                SaveRow row{key ? key : "", static_cast<int>(sqlite3_column_int64(stmt, 1)), {}};
+                // As the store reads them back (an int, a float, a text; rows of another shape are
+                // not values).
+                const int type = sqlite3_column_type(stmt, 2);
+                if (row.kind == static_cast<int>(rt::PrefKind::Int) && type == SQLITE_INTEGER) {
+                    const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+                    row.value = std::to_string(static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+                } else if (row.kind == static_cast<int>(rt::PrefKind::Float) && type == SQLITE_FLOAT) {
+                    double v = sqlite3_column_double(stmt, 2);
+                    if (std::isfinite(v)) v = std::clamp<double>(v, -FLT_MAX, FLT_MAX);
+                    row.value = Hex(static_cast<float>(v));
+                } else if (row.kind == static_cast<int>(rt::PrefKind::String) && type == SQLITE_TEXT) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                    row.value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+                } else {
+                    continue;
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    std::sort(rows.begin(), rows.end(), [](const SaveRow& a, const SaveRow& b) { return a.key < b.key; });
+    return rows;
+}
+
+}  // namespace
+
 std::string ReplayFolder(const std::string& save_path) {
     return save_path + ".replays";
 }
@@ -434,10 +480,20 @@ void PlayRecorder::after_step() {
     take_board();
     if (had_input || frame_ % rt::kFramesPerSecond == 0)
         write("c\t" + f + "\t" + std::to_string(StateHash(board_, score_)));
-    if (world_.prefs().revision() != revision_) {
+    // The save checked whenever it changed, and noted when its changes were made durable: a start
+    // after a kill finds what the last save left.
+    const bool pending = world_.prefs().has_pending_changes();
+    const bool changed = world_.prefs().revision() != revision_;
+    if (changed || (pending_save_ && !pending)) {
         revision_ = world_.prefs().revision();
-        write("s\t" + f + "\t" + std::to_string(HashSaveRows(ReadSaveRows(world_.prefs()))));
+        const std::uint64_t hash = HashSaveRows(ReadSaveRows(world_.prefs()));
+        write("s\t" + f + "\t" + std::to_string(hash));
+        if (!pending && durable_revision_ != revision_) {
+            durable_revision_ = revision_;
+            write("d\t" + f + "\t" + std::to_string(hash));
+        }
     }
+    pending_save_ = pending;
     out_.flush();
     ++frame_;
 }
@@ -493,19 +549,24 @@ void PlayRecorder::start_play(const PlayOf& play) {
     path_ = ReplayFolder(save_path_) + "/" + name + ".qrep";
 
     // A play this start takes up again: the file of the same substage whose last play never ended
-    // (the game was killed during it) goes on with a new part.
+    // (the game was killed during it) goes on with a new part, when this start found the save as
+    // that play left it (no other run has played on it since).
     int part = 0;
     {
         std::ifstream in(path_);
-        std::string line, last;
+        std::string line, last, durable;
         bool same = false;
         int parts = 0;
         for (int n = 0; std::getline(in, line); ++n) {
             if (n == 2) same = line == stage_line;
             if (line.rfind("part\t", 0) == 0) ++parts;
+            if (line.rfind("d\t", 0) == 0) durable = line.substr(line.rfind('\t') + 1);
             if (!line.empty()) last = line;
         }
-        if (same && parts > 0 && last != "done" && last.rfind("toolong", 0) != 0) part = parts;
+        if (same && parts > 0 && last != "done" && last.rfind("toolong", 0) != 0 &&
+            durable == std::to_string(boot_hash_)) {
+            part = parts;
+        }
     }
     out_.close();
     out_.clear();
@@ -545,6 +606,10 @@ void PlayRecorder::start_play(const PlayOf& play) {
         write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
     write("go");
     revision_ = world_.prefs().revision();
+    pending_save_ = world_.prefs().has_pending_changes();
+    durable_revision_ = revision_;
+    // The save as the file holds it now (what a start would find).
+    write("d\t0\t" + std::to_string(HashSaveRows(pending_save_ ? DurableRows(save_path_) : start_rows_)));
     size_ = world_.screen_size();
     system_seconds_ = c.overridden ? -1 : world_.clock().now().to_seconds();
     // What arrived for this frame before the scene was built belongs to the play's first frame.
@@ -982,6 +1047,7 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
     // under the covered screen and uncovered as in the play. The frames before its build are not the
     // play's (they have no input); the play's first frame is the one that builds the scene.
     bool ok = true;
+    if (watch) watch->next_frame = Watch::Clock::now();  // the pace counts from the part's first frame
     if (!choice.load) {
         const std::optional<eSCENE_TYPE> type = SceneTypeOf(scene_of_play);
         bool asked = false;
@@ -1103,7 +1169,8 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
     // Quitting as the game quits (a play cut short by a kill stops without it).
     const bool quits = part.ended && part.end_how == "exit";
     if (quits) world.prefs().save();
-    if (!quits && !part.ended && ok) end_rows = ReadSaveRows(world.prefs());
+    // Killed: what the next start found is what the last save made durable, not what was pending.
+    if (!quits && !part.ended && ok) end_rows = DurableRows(save_path);
     world.scenes().set_build_observer({});
     driver.reset();
     offscreen.reset();

@@ -107,6 +107,8 @@ private:
     std::vector<std::string> pending_;
     std::uint64_t frame_ = 0;
     std::uint64_t revision_ = 0;
+    bool pending_save_ = false;  // the store held changes not yet saved after the last frame
+    std::uint64_t durable_revision_ = 0;  // the store's content the last "d" line says was saved
     rt::IntSize size_{};
     bool clock_overridden_ = false;
     std::int64_t clock_base_ = 0;

@@ -182,7 +182,8 @@ TEST_P(ReplayE2E, SeededPlaysReplayToTheSameSave) {
 INSTANTIATE_TEST_SUITE_P(Stages, ReplayE2E, ::testing::Range(1, 6));
 
 // Killed in the middle of a play, the game started again takes the play up where the save left it;
-// the kept play goes on in a second part and replays across the restart to the same save.
+// the kept play goes on in a second part and replays across the restart to the same save. A play
+// taken up only after another run has changed the save starts anew.
 TEST(ReplayKillE2E, APlayKilledAndTakenUpAgainReplaysAcrossTheRestart) {
     const fs::path dir = test_support::fresh_dir("replay_kill");
     {
@@ -202,6 +203,24 @@ TEST(ReplayKillE2E, APlayKilledAndTakenUpAgainReplaysAcrossTheRestart) {
     ASSERT_EQ(r.exit_code, 0) << r.report.dump();
     EXPECT_EQ(r.report["parts"], 2);
     EXPECT_EQ(RowsOf(dir / "replayed.db"), RowsOf(dir / "save.db"));
+
+    // Killed again, then another stage played on the save before this one is opened again: the save
+    // is no longer the one the killed play left, so the play starts a file of its own.
+    {
+        test_support::LiveGame game(dir / "save.db", {"--seed", "3", "--stage", "2-3"}, dir / "err3.txt");
+        ASSERT_TRUE(game.running());
+        for (const char* line : {"frames 30", "swipe 135", "frames 40"})
+            game.send(line);
+        game.kill();
+    }
+    ASSERT_EQ(test_support::run_game(dir, "--seed 5 --stage 1-1", "frames 30\nswipe 45\nframes 40\nquit\n").exit_code,
+              0);
+    const auto again = test_support::run_game(dir, "--seed 9 --stage 2-3", "frames 30\nswipe 315\nframes 40\nquit\n");
+    ASSERT_EQ(again.exit_code, 0) << again.output;
+    const Replayed fresh = Replay(kept, dir / "fresh.db");
+    ASSERT_EQ(fresh.exit_code, 0) << fresh.report.dump();
+    EXPECT_EQ(fresh.report["parts"], 1);
+    EXPECT_EQ(RowsOf(dir / "fresh.db"), RowsOf(dir / "save.db"));
 }
 
 // One input changed (a swipe sent toward another wall): the playback stops at the first frame where

@@ -513,13 +513,14 @@ void PlayRecorder::start_play(const PlayOf& play) {
     if (!hub) return;
     const int stage = play.index;
     int u = 0;
+    int d = 0;
     // The file of the play (the last play of each is kept) and the line that says what it is of.
     std::string name;
     std::string stage_line = "stage\t";
     switch (play.kind) {
         case PlayOf::Kind::Normal: {
             u = hub->GetLastPlaySubStage();
-            const int d = hub->GetLastStageDif(stage);
+            d = hub->GetLastStageDif(stage);
             const std::string sud = std::to_string(stage + 1) + "-" + std::to_string(u + 1) + "-" + std::to_string(d);
             name = "stage-" + sud;
             stage_line += std::to_string(stage + 1) + "\t" + std::to_string(u + 1) + "\t" + std::to_string(d);
@@ -589,8 +590,12 @@ void PlayRecorder::start_play(const PlayOf& play) {
     if (const TextManager* texts = TextManager::Instance())
         code = std::string(TextData_SCT::LanguageCode(texts->GetLanguage()));
     write("lang\t" + Escape(world_.device().system_language()) + "\t" + code);
-    if (play.kind == PlayOf::Kind::Normal)
+    if (play.kind == PlayOf::Kind::Normal) {
         write(std::string("tuto\t") + (hub->GetSkillTutoClear(stage, u) ? "1" : "0"));
+        // Whether the stage resumes its kept board: the stage select drops the kept play of a
+        // substage whose skill tutorial is still to come without saving that.
+        write(std::string("resume\t") + (hub->GetIsPlayData(stage, u, d) ? "1" : "0"));
+    }
     const auto r = UtilsControl::RandomState();
     write("random\t" + std::to_string(r[0]) + "\t" + std::to_string(r[1]) + "\t" + std::to_string(r[2]) + "\t" +
           std::to_string(r[3]));
@@ -676,6 +681,7 @@ struct Part {
     std::string device_lang = "en";
     std::string lang = "en";
     bool tuto = true;
+    bool resume = true;            // a normal stage's kept board is taken up (when the save holds one)
     std::string enter = "direct";  // how the scene came: "direct", or behind the root's "wipe" or "fade"
     std::array<std::int64_t, 4> random{};
     rt::DeviceClock::State clock{};
@@ -759,6 +765,8 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
             part->lang = f[2];
         } else if (k == "enter" && f.size() > 1) {
             part->enter = f[1] == "wipe" || f[1] == "fade" ? f[1] : "direct";
+        } else if (k == "resume") {
+            part->resume = num(1) != 0;
         } else if (k == "tuto") {
             part->tuto = num(1) != 0;
         } else if (k == "random") {
@@ -1042,6 +1050,16 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
         return false;
     });
     add_game_commands(world, *driver);
+    // A kept board the play did not take up is dropped as the stage select dropped it.
+    if (file.what.kind == PlayOf::Kind::Normal && !part.resume) {
+        if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) {
+            const int s = file.stage - 1, u = file.substage - 1, d = file.difficulty;
+            if (hub->GetIsPlayData(s, u, d)) {
+                hub->SetIsPlayData(s, u, d, false);
+                hub->ClearPlayData(s, u, d);
+            }
+        }
+    }
 
     // A scene that came behind the system root's wipe or fade is asked for the same way: it is built
     // under the covered screen and uncovered as in the play. The frames before its build are not the

@@ -15,6 +15,7 @@
 #include "game_process.h"
 #include "live_game.h"
 #include "platform/sqlite_prefs.h"
+#include "soak_player.h"
 
 namespace {
 
@@ -359,6 +360,30 @@ TEST(ReplayOtherStagesE2E, TheFirstPlayTutorialReplaysToItsEnd) {
         cleared = cleared || (row.key == "IsTutoClear" && row.value == "1");
     EXPECT_TRUE(cleared);
     fs::remove_all(dir);
+}
+
+// A seeded random player through the whole game from the first start (the tutorial, home, the
+// stage select, the event stages, with kills and restarts): every play it left beside the save
+// replays to its end, however its stage was entered and taken up again.
+TEST(ReplaySoakE2E, EveryPlayASeededRunKeptReplays) {
+    for (const std::uint64_t seed : {4u, 10u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        soak::Config config;
+        config.seed = seed;
+        config.frames = 8000;
+        config.binary = QUILLORY_BINARY;
+        config.dir = test_support::fresh_dir("replay_soak_" + std::to_string(seed));
+        const soak::Outcome o = soak::Player(config).run();
+        ASSERT_TRUE(o.failure.empty()) << o.failure;
+        int files = 0;
+        for (const auto& kept : fs::directory_iterator(config.dir / "save.db.replays")) {
+            ++files;
+            const Replayed r = Replay(kept.path(), config.dir / ("replayed-" + std::to_string(files) + ".db"));
+            EXPECT_EQ(r.exit_code, 0) << kept.path().filename() << ": " << r.output;
+        }
+        EXPECT_GE(files, 2);
+        fs::remove_all(config.dir);
+    }
 }
 
 // Watched in a window (under a virtual X server), the playback keeps the play's pace and ends with

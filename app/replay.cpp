@@ -385,6 +385,30 @@ std::vector<SaveRow> DurableRows(const std::string& path) {
     return rows;
 }
 
+// The records of the hub that differ from `rows` (the save as the store holds it): what a full
+// save would write now. It is written into a store of its own, made current by a world of its own,
+// so that neither the game's store nor the hub's note of what it stored is touched.
+std::vector<SaveRow> HubView(const std::vector<SaveRow>& rows, scr_GameDataControl& hub) {
+    rt::MemoryPrefs scratch;  // keeps no revision: the hub writes every record
+    WriteSaveRows(scratch, rows);
+    {
+        rt::World world;
+        SaveDataControl::SetStore(world, &scratch);
+        rt::WorldScope scope(world);
+        hub.AllSave();
+        SaveDataControl::SetStore(world, nullptr);
+    }
+    std::map<std::string, const SaveRow*> stored;
+    for (const SaveRow& row : rows)
+        stored[row.key] = &row;
+    std::vector<SaveRow> held;
+    for (SaveRow& row : ReadSaveRows(scratch)) {
+        auto it = stored.find(row.key);
+        if (it == stored.end() || !(*it->second == row)) held.push_back(std::move(row));
+    }
+    return held;
+}
+
 }  // namespace
 
 std::string ReplayFolder(const std::string& save_path) {
@@ -509,18 +533,17 @@ void PlayRecorder::on_build(const std::string& scene) {
 }
 
 void PlayRecorder::start_play(const PlayOf& play) {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
     if (!hub) return;
     const int stage = play.index;
     int u = 0;
-    int d = 0;
     // The file of the play (the last play of each is kept) and the line that says what it is of.
     std::string name;
     std::string stage_line = "stage\t";
     switch (play.kind) {
         case PlayOf::Kind::Normal: {
             u = hub->GetLastPlaySubStage();
-            d = hub->GetLastStageDif(stage);
+            const int d = hub->GetLastStageDif(stage);
             const std::string sud = std::to_string(stage + 1) + "-" + std::to_string(u + 1) + "-" + std::to_string(d);
             name = "stage-" + sud;
             stage_line += std::to_string(stage + 1) + "\t" + std::to_string(u + 1) + "\t" + std::to_string(d);
@@ -590,12 +613,8 @@ void PlayRecorder::start_play(const PlayOf& play) {
     if (const TextManager* texts = TextManager::Instance())
         code = std::string(TextData_SCT::LanguageCode(texts->GetLanguage()));
     write("lang\t" + Escape(world_.device().system_language()) + "\t" + code);
-    if (play.kind == PlayOf::Kind::Normal) {
+    if (play.kind == PlayOf::Kind::Normal)
         write(std::string("tuto\t") + (hub->GetSkillTutoClear(stage, u) ? "1" : "0"));
-        // Whether the stage resumes its kept board: the stage select drops the kept play of a
-        // substage whose skill tutorial is still to come without saving that.
-        write(std::string("resume\t") + (hub->GetIsPlayData(stage, u, d) ? "1" : "0"));
-    }
     const auto r = UtilsControl::RandomState();
     write("random\t" + std::to_string(r[0]) + "\t" + std::to_string(r[1]) + "\t" + std::to_string(r[2]) + "\t" +
           std::to_string(r[3]));
@@ -608,6 +627,13 @@ void PlayRecorder::start_play(const PlayOf& play) {
     start_rows_ = ReadSaveRows(world_.prefs());
     write("save\t" + std::to_string(start_rows_.size()));
     for (const SaveRow& row : start_rows_)
+        write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
+    write("go");
+    // What the hub holds beside the save: the screens before the stage change some of its records
+    // without saving them (a notice seen, a kept play dropped), and the stage starts from them.
+    const std::vector<SaveRow> held = HubView(start_rows_, *hub);
+    write("hub\t" + std::to_string(held.size()));
+    for (const SaveRow& row : held)
         write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
     write("go");
     revision_ = world_.prefs().revision();
@@ -681,13 +707,13 @@ struct Part {
     std::string device_lang = "en";
     std::string lang = "en";
     bool tuto = true;
-    bool resume = true;            // a normal stage's kept board is taken up (when the save holds one)
     std::string enter = "direct";  // how the scene came: "direct", or behind the root's "wipe" or "fade"
     std::array<std::int64_t, 4> random{};
     rt::DeviceClock::State clock{};
     rt::Time time{};
     double away = 0.0;
     std::vector<SaveRow> save;
+    std::vector<SaveRow> hub;  // the hub's records that differed from the save
     std::map<std::uint64_t, std::vector<Event>> events;
     std::map<std::uint64_t, std::uint64_t> state_checks;
     std::map<std::uint64_t, std::uint64_t> save_checks;
@@ -765,8 +791,6 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
             part->lang = f[2];
         } else if (k == "enter" && f.size() > 1) {
             part->enter = f[1] == "wipe" || f[1] == "fade" ? f[1] : "direct";
-        } else if (k == "resume") {
-            part->resume = num(1) != 0;
         } else if (k == "tuto") {
             part->tuto = num(1) != 0;
         } else if (k == "random") {
@@ -780,6 +804,8 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
             part->away = FromHex(f[5]);
         } else if (k == "save") {
             rows = &part->save;
+        } else if (k == "hub") {
+            rows = &part->hub;
         } else if (k == "delta") {
             part->end_save = part->save;
             rows = &part->end_save;
@@ -974,6 +1000,8 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
             return false;
         }
         WriteSaveRows(*store, part.save);
+        // The hub starts from its records as the play's hub held them (put back below).
+        WriteSaveRows(*store, part.hub);
     }
 
     Options o;
@@ -1050,15 +1078,19 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
         return false;
     });
     add_game_commands(world, *driver);
-    // A kept board the play did not take up is dropped as the stage select dropped it.
-    if (file.what.kind == PlayOf::Kind::Normal && !part.resume) {
-        if (scr_GameDataControl* hub = scr_GameDataControl::Instance()) {
-            const int s = file.stage - 1, u = file.substage - 1, d = file.difficulty;
-            if (hub->GetIsPlayData(s, u, d)) {
-                hub->SetIsPlayData(s, u, d, false);
-                hub->ClearPlayData(s, u, d);
+    // The hub has loaded: the store holds the play's save again.
+    if (!part.hub.empty()) {
+        std::map<std::string, const SaveRow*> stored;
+        for (const SaveRow& row : part.save)
+            stored[row.key] = &row;
+        for (const SaveRow& row : part.hub) {
+            if (auto it = stored.find(row.key); it != stored.end()) {
+                WriteSaveRows(world.prefs(), {*it->second});
+            } else {
+                world.prefs().delete_key(row.key);
             }
         }
+        world.prefs().save();
     }
 
     // A scene that came behind the system root's wipe or fade is asked for the same way: it is built

@@ -67,11 +67,14 @@ void setup_game(rt::World& world, const GameSetup& setup) {
         // A substage straight from the command line: the save is loaded, the boot's questions
         // count as answered for this run (nothing is recorded), and there is no logo.
         const StageChoice& choice = *setup.options.stage;
+        constexpr auto kReady = SaveDataControl::eSTORE_STATE::Ready;
         if (choice.event != 0) {
-            LaunchEventStage(world, choice.event == 2);
+            LaunchEventStage(world, choice.event == 2, kReady, choice.load);
+        } else if (choice.daily != 0 || choice.tutorial) {
+            LaunchTutoDailyStage(world, choice.tutorial ? -1 : choice.daily - 1, kReady, choice.load);
         } else {
-            LaunchStage(world, choice.stage, choice.substage, choice.difficulty, SaveDataControl::eSTORE_STATE::Ready,
-                        choice.skill_tutorial);
+            LaunchStage(world, choice.stage, choice.substage, choice.difficulty, kReady, choice.skill_tutorial,
+                        choice.load);
         }
         EnsureSystemManagers(world)->StartAnswered();
     } else {

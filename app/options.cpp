@@ -79,6 +79,8 @@ std::string usage() {
            "  --sound-out FILE    headless: mix the game's sound in step with the frames into a WAV file\n"
            "  --replay FILE       play a kept play back headless and say whether it ended the same way\n"
            "                      (--save PATH: a new file where the playback's save is kept)\n"
+           "  --watch             with --replay: show the playback in a window at the play's pace, with\n"
+           "                      its sound (closing the window stops it; needs a display)\n"
            "  --first-frame-exit  draw the first frame, print how long after the start it was shown, and stop\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
@@ -101,6 +103,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--first-frame-exit") {
             o.first_frame_exit = true;
         } else if (a == "--skill-tutorial") {
@@ -178,6 +182,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         r.error = "--size applies to --headless only (the window can be resized)";
     } else if (skillTutorial && !o.stage) {
         r.error = "--skill-tutorial applies to --stage only";
+    } else if (o.watch && o.replay.empty()) {
+        r.error = "--watch applies to --replay only";
+    } else if (o.watch && o.headless) {
+        r.error = "--watch shows the playback in a window: it cannot be --headless";
     } else if (!o.sound_out.empty() && !o.headless) {
         r.error = "--sound-out applies to --headless only (a window plays its sound)";
     }

@@ -21,6 +21,12 @@ struct StageChoice {
     bool skill_tutorial = false;
     // An event stage instead (--stage ex, --stage xmas): 1 the refill stage, 2 the winter stage.
     int event = 0;
+    // A replay's playback opens the other stages the same way: a daily scene (1 ... 5) or the
+    // first-play tutorial. (No command line names them: they are entered from home and the boot.)
+    int daily = 0;
+    bool tutorial = false;
+    // False: everything is made ready and the scene is left to be asked for through the system root.
+    bool load = true;
 };
 
 struct Options {
@@ -34,6 +40,7 @@ struct Options {
     std::string lang;  // empty: the device's language
     std::string sound_out;  // headless: the mix is written to this WAV file
     std::string replay;  // a replay file to play back instead of playing
+    bool watch = false;  // with replay: show the playback in a window at the play's pace
     bool first_frame_exit = false;  // draw one frame, say when it was shown, and stop
     bool help = false;
     bool version = false;

@@ -1,7 +1,13 @@
 #include "app/replay.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "app/app.h"
 #include "app/driver.h"
@@ -18,12 +25,24 @@
 #include "base/utils_control.h"
 #include "board/ornament_control.h"
 #include "board/pnl_manager.h"
+#include "daily/daily_scenes.h"
+#include "daily/field_tuto_daily_control.h"
+#include "daily/pnl_tuto_daily_manager.h"
 #include "data/game_data_control.h"
 #include "data/save_data_control.h"
+#include "event/event_scenes.h"
+#include "event/ex_base_control.h"
+#include "event/ex_pnl_manager.h"
+#include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sqlite_prefs.h"
 #include "runtime/clip_library.h"
 #include "runtime/world.h"
+#include "shell/fade_control.h"
+#include "shell/scene_control.h"
+#include "shell/system_base_control.h"
 #include "stage/field_base_control.h"
 #include "stage/stage_scenes.h"
 
@@ -142,17 +161,24 @@ std::string BuildText() {
     return b;
 }
 
-// The board's 16 levels and the score of the stage now loaded (empty without one).
+// The board's 16 levels and the score of the stage now loaded (empty without one): a normal
+// stage's, an event stage's, or a daily or tutorial stage's (which has no score).
 void TakeBoard(const rt::World& world, std::vector<int>& cells, int& score) {
     cells.clear();
     score = 0;
-    const scr_02_00_FieldBaseControl* control = FindStageControl(world);
-    if (!control) return;
-    score = control->GetScore();
-    if (const scr_02_00_PnlManager* board = control->Board()) {
-        for (const auto& cell : board->m_PnlCtrls)
-            cells.push_back(cell ? ToInt(cell.get()->GetObjType()) : 0);
+    const scr_02_00_PnlManager* board = nullptr;
+    if (const scr_02_10_ExBaseControl* ex = FindEventControl(world)) {
+        board = ex->ExBoard();
+        if (board) score = board->GetScore();
+    } else if (const scr_02_11_FieldTutoDailyControl* daily = FindTutoDailyControl(world)) {
+        board = daily->m_PnlTutoDailyMng.get();
+    } else if (const scr_02_00_FieldBaseControl* control = FindStageControl(world)) {
+        score = control->GetScore();
+        board = control->Board();
     }
+    if (!board) return;
+    for (const auto& cell : board->m_PnlCtrls)
+        cells.push_back(cell ? ToInt(cell.get()->GetObjType()) : 0);
 }
 
 std::uint64_t StateHash(const std::vector<int>& cells, int score) {
@@ -172,12 +198,57 @@ std::string CellsText(const std::vector<int>& cells) {
     return out;
 }
 
-// Stage index 0 ... 4 of a stage scene's name, -1 for another scene.
-int StageOfScene(const std::string& name) {
+// Which scene builds a kept play: a normal stage's, a daily scene, the first-play tutorial or an
+// event stage. Other scenes are not kept.
+PlayOf PlayOfScene(const std::string& name) {
     for (int s = 0; s < 5; ++s) {
-        if (name == StageSceneName(s)) return s;
+        if (name == StageSceneName(s)) return {PlayOf::Kind::Normal, s};
     }
-    return -1;
+    const std::optional<eSCENE_TYPE> type = SceneTypeOf(name);
+    if (!type) return {};
+    switch (*type) {
+        case eSCENE_TYPE::StageEX:
+            return {PlayOf::Kind::Refill, 0};
+        case eSCENE_TYPE::StageEX_Xmas:
+            return {PlayOf::Kind::Winter, 0};
+        case eSCENE_TYPE::StageTuto:
+            return {PlayOf::Kind::Tutorial, 0};
+        case eSCENE_TYPE::Stage1Daily:
+        case eSCENE_TYPE::Stage2Daily:
+        case eSCENE_TYPE::Stage3Daily:
+        case eSCENE_TYPE::Stage4Daily:
+        case eSCENE_TYPE::Stage5Daily:
+            return {PlayOf::Kind::Daily, ToInt(*type) - ToInt(eSCENE_TYPE::Stage1Daily)};
+        default:
+            return {};
+    }
+}
+
+std::string SceneOfPlay(const PlayOf& play) {
+    switch (play.kind) {
+        case PlayOf::Kind::Normal:
+            return StageSceneName(play.index);
+        case PlayOf::Kind::Daily:
+            return SceneNameOf(static_cast<eSCENE_TYPE>(ToInt(eSCENE_TYPE::Stage1Daily) + play.index));
+        case PlayOf::Kind::Tutorial:
+            return SceneNameOf(eSCENE_TYPE::StageTuto);
+        case PlayOf::Kind::Refill:
+            return SceneNameOf(eSCENE_TYPE::StageEX);
+        case PlayOf::Kind::Winter:
+            return SceneNameOf(eSCENE_TYPE::StageEX_Xmas);
+        case PlayOf::Kind::None:
+            break;
+    }
+    return "";
+}
+
+// How a stage's scene came: behind the system root's wipe or fade (the screen before it asked
+// for it, and the screen is uncovered over it), or loaded straight away (opened from the command line).
+const char* EntryOf(const std::string& scene) {
+    const auto* root = scr_00_00_SystemBaseControl::Instance();
+    const FadeControl* fade = FadeControl::Instance();
+    if (!root || !fade || !root->m_IsFade || SceneNameOf(root->m_ReqScene) != scene) return "direct";
+    return fade->m_WipeState != FadeControl::eWIPE_STATE::None ? "wipe" : "fade";
 }
 
 std::string EventFields(const rt::InputEvent& e) {
@@ -214,8 +285,8 @@ std::string EventFields(const rt::InputEvent& e) {
 // services) without going through the input. Commands that only read, and those made of input,
 // are not kept.
 bool KeptCommand(const std::string& cmd) {
-    static const char* const kKept[] = {"visitor", "ads",    "consent", "review", "reward",
-                                        "slide",   "window", "scene",   "movie",  "board"};
+    static const char* const kKept[] = {"visitor", "event",  "ads",   "consent", "review", "reward",
+                                        "slide",   "window", "scene", "movie",   "board"};
     return std::any_of(std::begin(kKept), std::end(kKept), [&](const char* k) { return cmd == k; });
 }
 
@@ -274,6 +345,71 @@ void WriteSaveRows(rt::PreferenceStore& store, const std::vector<SaveRow>& rows)
     }
     store.save();
 }
+
+namespace {
+
+// The save as a start would find it in the file at `path`: what the last save() made durable,
+// read beside the store that holds the file (pending changes left out).
+std::vector<SaveRow> DurableRows(const std::string& path) {
+    std::vector<SaveRow> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                SaveRow row{key ? key : "", static_cast<int>(sqlite3_column_int64(stmt, 1)), {}};
+                // As the store reads them back (an int, a float, a text; rows of another shape are
+                // not values).
+                const int type = sqlite3_column_type(stmt, 2);
+                if (row.kind == static_cast<int>(rt::PrefKind::Int) && type == SQLITE_INTEGER) {
+                    const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+                    row.value = std::to_string(static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+                } else if (row.kind == static_cast<int>(rt::PrefKind::Float) && type == SQLITE_FLOAT) {
+                    double v = sqlite3_column_double(stmt, 2);
+                    if (std::isfinite(v)) v = std::clamp<double>(v, -FLT_MAX, FLT_MAX);
+                    row.value = Hex(static_cast<float>(v));
+                } else if (row.kind == static_cast<int>(rt::PrefKind::String) && type == SQLITE_TEXT) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                    row.value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+                } else {
+                    continue;
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    std::sort(rows.begin(), rows.end(), [](const SaveRow& a, const SaveRow& b) { return a.key < b.key; });
+    return rows;
+}
+
+// The records of the hub that differ from `rows` (the save as the store holds it): what a full
+// save would write now. It is written into a store of its own, made current by a world of its own,
+// so that neither the game's store nor the hub's note of what it stored is touched.
+std::vector<SaveRow> HubView(const std::vector<SaveRow>& rows, scr_GameDataControl& hub) {
+    rt::MemoryPrefs scratch;  // keeps no revision: the hub writes every record
+    WriteSaveRows(scratch, rows);
+    {
+        rt::World world;
+        SaveDataControl::SetStore(world, &scratch);
+        rt::WorldScope scope(world);
+        hub.AllSave();
+        SaveDataControl::SetStore(world, nullptr);
+    }
+    std::map<std::string, const SaveRow*> stored;
+    for (const SaveRow& row : rows)
+        stored[row.key] = &row;
+    std::vector<SaveRow> held;
+    for (SaveRow& row : ReadSaveRows(scratch)) {
+        auto it = stored.find(row.key);
+        if (it == stored.end() || !(*it->second == row)) held.push_back(std::move(row));
+    }
+    return held;
+}
+
+}  // namespace
 
 std::string ReplayFolder(const std::string& save_path) {
     return save_path + ".replays";
@@ -368,10 +504,20 @@ void PlayRecorder::after_step() {
     take_board();
     if (had_input || frame_ % rt::kFramesPerSecond == 0)
         write("c\t" + f + "\t" + std::to_string(StateHash(board_, score_)));
-    if (world_.prefs().revision() != revision_) {
+    // The save checked whenever it changed, and noted when its changes were made durable: a start
+    // after a kill finds what the last save left.
+    const bool pending = world_.prefs().has_pending_changes();
+    const bool changed = world_.prefs().revision() != revision_;
+    if (changed || (pending_save_ && !pending)) {
         revision_ = world_.prefs().revision();
-        write("s\t" + f + "\t" + std::to_string(HashSaveRows(ReadSaveRows(world_.prefs()))));
+        const std::uint64_t hash = HashSaveRows(ReadSaveRows(world_.prefs()));
+        write("s\t" + f + "\t" + std::to_string(hash));
+        if (!pending && durable_revision_ != revision_) {
+            durable_revision_ = revision_;
+            write("d\t" + f + "\t" + std::to_string(hash));
+        }
     }
+    pending_save_ = pending;
     out_.flush();
     ++frame_;
 }
@@ -382,36 +528,69 @@ void PlayRecorder::take_board() {
 
 void PlayRecorder::on_build(const std::string& scene) {
     if (active_) end_play("leave");
-    const int stage = StageOfScene(scene);
-    if (stage >= 0) start_play(stage);
+    const PlayOf play = PlayOfScene(scene);
+    if (play.kind != PlayOf::Kind::None) start_play(play);
 }
 
-void PlayRecorder::start_play(int stage) {
-    const scr_GameDataControl* hub = scr_GameDataControl::Instance();
+void PlayRecorder::start_play(const PlayOf& play) {
+    scr_GameDataControl* hub = scr_GameDataControl::Instance();
     if (!hub) return;
-    const int u = hub->GetLastPlaySubStage();
-    const int d = hub->GetLastStageDif(stage);
+    const int stage = play.index;
+    int u = 0;
+    // The file of the play (the last play of each is kept) and the line that says what it is of.
+    std::string name;
+    std::string stage_line = "stage\t";
+    switch (play.kind) {
+        case PlayOf::Kind::Normal: {
+            u = hub->GetLastPlaySubStage();
+            const int d = hub->GetLastStageDif(stage);
+            const std::string sud = std::to_string(stage + 1) + "-" + std::to_string(u + 1) + "-" + std::to_string(d);
+            name = "stage-" + sud;
+            stage_line += std::to_string(stage + 1) + "\t" + std::to_string(u + 1) + "\t" + std::to_string(d);
+            break;
+        }
+        case PlayOf::Kind::Daily:
+            name = "daily-" + std::to_string(play.index + 1);
+            stage_line += "daily\t" + std::to_string(play.index + 1);
+            break;
+        case PlayOf::Kind::Tutorial:
+            name = "tutorial";
+            stage_line += name;
+            break;
+        case PlayOf::Kind::Refill:
+            name = "refill";
+            stage_line += name;
+            break;
+        case PlayOf::Kind::Winter:
+            name = "winter";
+            stage_line += name;
+            break;
+        case PlayOf::Kind::None:
+            return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(ReplayFolder(save_path_), ec);
-    path_ = ReplayFolder(save_path_) + "/stage-" + std::to_string(stage + 1) + "-" + std::to_string(u + 1) + "-" +
-            std::to_string(d) + ".qrep";
-    const std::string stage_line =
-        "stage\t" + std::to_string(stage + 1) + "\t" + std::to_string(u + 1) + "\t" + std::to_string(d);
+    path_ = ReplayFolder(save_path_) + "/" + name + ".qrep";
 
     // A play this start takes up again: the file of the same substage whose last play never ended
-    // (the game was killed during it) goes on with a new part.
+    // (the game was killed during it) goes on with a new part, when this start found the save as
+    // that play left it (no other run has played on it since).
     int part = 0;
     {
         std::ifstream in(path_);
-        std::string line, last;
+        std::string line, last, durable;
         bool same = false;
         int parts = 0;
         for (int n = 0; std::getline(in, line); ++n) {
             if (n == 2) same = line == stage_line;
             if (line.rfind("part\t", 0) == 0) ++parts;
+            if (line.rfind("d\t", 0) == 0) durable = line.substr(line.rfind('\t') + 1);
             if (!line.empty()) last = line;
         }
-        if (same && parts > 0 && last != "done" && last.rfind("toolong", 0) != 0) part = parts;
+        if (same && parts > 0 && last != "done" && last.rfind("toolong", 0) != 0 &&
+            durable == std::to_string(boot_hash_)) {
+            part = parts;
+        }
     }
     out_.close();
     out_.clear();
@@ -429,11 +608,13 @@ void PlayRecorder::start_play(int stage) {
     write("part\t" + std::to_string(part));
     write("boot\t" + std::to_string(boot_hash_));
     write("screen\t" + std::to_string(world_.screen_size().w) + "\t" + std::to_string(world_.screen_size().h));
+    write(std::string("enter\t") + EntryOf(SceneOfPlay(play)));
     std::string code = "en";
     if (const TextManager* texts = TextManager::Instance())
         code = std::string(TextData_SCT::LanguageCode(texts->GetLanguage()));
     write("lang\t" + Escape(world_.device().system_language()) + "\t" + code);
-    write(std::string("tuto\t") + (hub->GetSkillTutoClear(stage, u) ? "1" : "0"));
+    if (play.kind == PlayOf::Kind::Normal)
+        write(std::string("tuto\t") + (hub->GetSkillTutoClear(stage, u) ? "1" : "0"));
     const auto r = UtilsControl::RandomState();
     write("random\t" + std::to_string(r[0]) + "\t" + std::to_string(r[1]) + "\t" + std::to_string(r[2]) + "\t" +
           std::to_string(r[3]));
@@ -448,7 +629,18 @@ void PlayRecorder::start_play(int stage) {
     for (const SaveRow& row : start_rows_)
         write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
     write("go");
+    // What the hub holds beside the save: the screens before the stage change some of its records
+    // without saving them (a notice seen, a kept play dropped), and the stage starts from them.
+    const std::vector<SaveRow> held = HubView(start_rows_, *hub);
+    write("hub\t" + std::to_string(held.size()));
+    for (const SaveRow& row : held)
+        write(Join({"r", std::to_string(row.kind), Escape(row.key), Escape(row.value)}));
+    write("go");
     revision_ = world_.prefs().revision();
+    pending_save_ = world_.prefs().has_pending_changes();
+    durable_revision_ = revision_;
+    // The save as the file holds it now (what a start would find).
+    write("d\t0\t" + std::to_string(HashSaveRows(pending_save_ ? DurableRows(save_path_) : start_rows_)));
     size_ = world_.screen_size();
     system_seconds_ = c.overridden ? -1 : world_.clock().now().to_seconds();
     // What arrived for this frame before the scene was built belongs to the play's first frame.
@@ -515,11 +707,13 @@ struct Part {
     std::string device_lang = "en";
     std::string lang = "en";
     bool tuto = true;
+    std::string enter = "direct";  // how the scene came: "direct", or behind the root's "wipe" or "fade"
     std::array<std::int64_t, 4> random{};
     rt::DeviceClock::State clock{};
     rt::Time time{};
     double away = 0.0;
     std::vector<SaveRow> save;
+    std::vector<SaveRow> hub;  // the hub's records that differed from the save
     std::map<std::uint64_t, std::vector<Event>> events;
     std::map<std::uint64_t, std::uint64_t> state_checks;
     std::map<std::uint64_t, std::uint64_t> save_checks;
@@ -535,7 +729,8 @@ struct Part {
 
 struct ReplayFile {
     std::string build;
-    int stage = 1, substage = 1, difficulty = 1;
+    PlayOf what{PlayOf::Kind::Normal, 0};
+    int stage = 1, substage = 1, difficulty = 1;  // a normal play's, from 1 (difficulty from 0)
     std::vector<Part> parts;
 };
 
@@ -562,9 +757,26 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
         if (k == "build") {
             file.build = f.size() > 2 ? f[1] + " " + f[2] : "";
         } else if (k == "stage") {
-            file.stage = static_cast<int>(num(1));
-            file.substage = static_cast<int>(num(2));
-            file.difficulty = static_cast<int>(num(3));
+            // "stage S U D" for a normal stage; "stage daily N", "stage tutorial", "stage refill",
+            // "stage winter" for the others.
+            const std::string what = f.size() > 1 ? f[1] : "";
+            if (what == "daily") {
+                file.what = {PlayOf::Kind::Daily, std::clamp(static_cast<int>(num(2)), 1, 5) - 1};
+            } else if (what == "tutorial") {
+                file.what = {PlayOf::Kind::Tutorial, 0};
+            } else if (what == "refill") {
+                file.what = {PlayOf::Kind::Refill, 0};
+            } else if (what == "winter") {
+                file.what = {PlayOf::Kind::Winter, 0};
+            } else if (!what.empty() && what.find_first_not_of("0123456789") == std::string::npos) {
+                file.stage = std::clamp(static_cast<int>(num(1)), 1, 5);
+                file.substage = std::clamp(static_cast<int>(num(2)), 1, 5);
+                file.difficulty = std::clamp(static_cast<int>(num(3)), 0, 2);
+                file.what = {PlayOf::Kind::Normal, file.stage - 1};
+            } else {
+                error = "'" + path + "' is of a stage this build does not know ('" + Escape(what) + "')";
+                return false;
+            }
         } else if (k == "part") {
             file.parts.emplace_back();
             part = &file.parts.back();
@@ -577,6 +789,8 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
         } else if (k == "lang" && f.size() > 2) {
             part->device_lang = Unescape(f[1]);
             part->lang = f[2];
+        } else if (k == "enter" && f.size() > 1) {
+            part->enter = f[1] == "wipe" || f[1] == "fade" ? f[1] : "direct";
         } else if (k == "tuto") {
             part->tuto = num(1) != 0;
         } else if (k == "random") {
@@ -590,6 +804,8 @@ bool ParseReplay(const std::string& path, ReplayFile& file, std::string& error) 
             part->away = FromHex(f[5]);
         } else if (k == "save") {
             rows = &part->save;
+        } else if (k == "hub") {
+            rows = &part->hub;
         } else if (k == "delta") {
             part->end_save = part->save;
             rows = &part->end_save;
@@ -728,10 +944,47 @@ void RemoveSave(const std::string& path) {
 }
 
 constexpr std::uint64_t kLeaveSlack = rt::kFramesPerSecond;
+// Frames a covering wipe or fade may take before the stage's scene is asked for.
+constexpr std::uint64_t kLeadFrames = 10 * rt::kFramesPerSecond;
+
+// A playback watched in a window: the window and the sound outlive the parts' worlds. The window
+// draws no scene of its own (each frame arrives as a finished picture), and what it hears from the
+// user goes to an input of its own that nothing reads.
+struct Watch {
+    using Clock = std::chrono::steady_clock;
+    rt::ImageRegistry images;
+    std::unique_ptr<rt::SdlWindow> window;
+    std::unique_ptr<rt::SdlAudioDevice> audio;
+    rt::Input ignored;
+    Clock::time_point next_frame = Clock::now();
+    bool closed = false;
+
+    // Shows the frame just stepped and waits for its turn; false once the window was closed.
+    bool show(rt::World& world, rt::OffscreenRenderer& offscreen, rt::DrawList& list) {
+        ignored.begin_frame();
+        if (!window->pump(ignored)) {
+            closed = true;
+            return false;
+        }
+        rt::build_draw_list(world, list);
+        std::string error;
+        if (const SDL_Surface* picture = offscreen.render(list, error)) window->present_picture(picture);
+        constexpr auto kFrame = std::chrono::microseconds(1000000 / rt::kFramesPerSecond);
+        next_frame += kFrame;
+        const auto now = Clock::now();
+        if (next_frame > now) {
+            std::this_thread::sleep_for(next_frame - now);
+        } else if (now - next_frame > kFrame * 4) {
+            next_frame = now;  // behind (a slow frame): go on at the pace from here
+        }
+        return true;
+    }
+};
 
 // Plays one part; false with `div` filled when it went another way. `next_boot` is the save hash
 // the next part's start found (0 for the last part): a part cut short by a kill must end on it.
-bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save_path, Json& div, Json& result) {
+bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save_path, Watch* watch, Json& div,
+              Json& result) {
     const Part& part = file.parts[index];
     const bool last = index + 1 == file.parts.size();
     auto diverged = [&](std::uint64_t frame, const std::string& what) {
@@ -747,6 +1000,8 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
             return false;
         }
         WriteSaveRows(*store, part.save);
+        // The hub starts from its records as the play's hub held them (put back below).
+        WriteSaveRows(*store, part.hub);
     }
 
     Options o;
@@ -754,7 +1009,26 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
     o.size = part.screen;
     o.save_path = save_path;
     o.lang = part.lang;
-    o.stage = StageChoice{file.stage, file.substage, file.difficulty, !part.tuto};
+    // The stage's scene entered as the game would have entered it, on the kept save.
+    StageChoice choice;
+    switch (file.what.kind) {
+        case PlayOf::Kind::Daily:
+            choice.daily = file.what.index + 1;
+            break;
+        case PlayOf::Kind::Tutorial:
+            choice.tutorial = true;
+            break;
+        case PlayOf::Kind::Refill:
+        case PlayOf::Kind::Winter:
+            choice.event = file.what.kind == PlayOf::Kind::Winter ? 2 : 1;
+            break;
+        default:
+            choice = StageChoice{file.stage, file.substage, file.difficulty, !part.tuto};
+            break;
+    }
+    choice.load = part.enter == "direct";
+    o.stage = choice;
+    const std::string scene_of_play = SceneOfPlay(file.what);
 
     StoreStatus store_status;
     std::unique_ptr<rt::PreferenceStore> store = OpenSaveStore(o, store_status);
@@ -767,7 +1041,12 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
     SaveDataControl::SetStore(world, store.get(), store_status.state);
     world.set_text_metrics(&metrics);
     world.set_device(&device);
+    if (watch) world.set_audio(watch->audio.get());
     MapSwipeKeys(world.input());
+    // Drawn offscreen at the play's own screen size (the layout and the inputs' places are in it).
+    std::unique_ptr<rt::OffscreenRenderer> offscreen;
+    if (watch) offscreen = std::make_unique<rt::OffscreenRenderer>(world.images());
+    rt::DrawList list;
 
     // The stage's scene is built with the random source, the clock and the frame counters as the
     // play had them; a second build means the play left the stage.
@@ -778,7 +1057,7 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
     int score = 0;
     std::uint64_t frame = 0;
     world.scenes().set_build_observer([&](const std::string& scene) {
-        if (!started && StageOfScene(scene) >= 0) {
+        if (!started && scene == scene_of_play) {
             started = true;
             UtilsControl::SetRandomState(part.random[0], part.random[1], part.random[2], part.random[3]);
             world.clock().restore(part.clock);
@@ -799,9 +1078,54 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
         return false;
     });
     add_game_commands(world, *driver);
+    // The hub has loaded: the store holds the play's save again.
+    if (!part.hub.empty()) {
+        std::map<std::string, const SaveRow*> stored;
+        for (const SaveRow& row : part.save)
+            stored[row.key] = &row;
+        for (const SaveRow& row : part.hub) {
+            if (auto it = stored.find(row.key); it != stored.end()) {
+                WriteSaveRows(world.prefs(), {*it->second});
+            } else {
+                world.prefs().delete_key(row.key);
+            }
+        }
+        world.prefs().save();
+    }
+
+    // A scene that came behind the system root's wipe or fade is asked for the same way: it is built
+    // under the covered screen and uncovered as in the play. The frames before its build are not the
+    // play's (they have no input); the play's first frame is the one that builds the scene.
+    bool ok = true;
+    if (watch) watch->next_frame = Watch::Clock::now();  // the pace counts from the part's first frame
+    if (!choice.load) {
+        const std::optional<eSCENE_TYPE> type = SceneTypeOf(scene_of_play);
+        bool asked = false;
+        for (std::uint64_t lead = 0; ok && !world.scenes().loading(); ++lead) {
+            if (lead > kLeadFrames || !type) {
+                diverged(0, "enter");
+                div["expected"] = "the stage's scene asked for behind the " + part.enter;
+                ok = false;
+                break;
+            }
+            world.input().begin_frame();
+            world.step(rt::kFrameSeconds);
+            driver->frame_done();
+            if (watch && !watch->show(world, *offscreen, list)) {
+                div = Json{{"ok", false}, {"part", index}, {"frame", 0}, {"stopped", "the window was closed"}};
+                ok = false;
+                break;
+            }
+            // Once the managers have started, as the screen before the stage would have asked.
+            auto* root = scr_00_00_SystemBaseControl::Instance();
+            if (!asked && root) {
+                asked = part.enter == "wipe" ? root->ReqestSceneWipe(*type, false)
+                                             : root->ReqestScene(*type, true, 0.0f, false);
+            }
+        }
+    }
 
     const std::uint64_t frames = part.ended ? part.end_frame : part.last_frame + 1;
-    bool ok = true;
     for (frame = 0; ok && !left && frame < frames + (part.ended && part.end_how == "leave" ? 1 + kLeaveSlack : 0);
          ++frame) {
         auto it = part.events.find(frame);
@@ -843,6 +1167,11 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
         deliver(false);
         world.step(dt);
         driver->frame_done();
+        if (watch && !watch->show(world, *offscreen, list)) {
+            ok = false;
+            div = Json{{"ok", false}, {"part", index}, {"frame", frame}, {"stopped", "the window was closed"}};
+            break;
+        }
         if (left) break;
         TakeBoard(world, cells, score);
         if (auto c = part.state_checks.find(frame);
@@ -890,9 +1219,11 @@ bool PlayPart(const ReplayFile& file, std::size_t index, const std::string& save
     // Quitting as the game quits (a play cut short by a kill stops without it).
     const bool quits = part.ended && part.end_how == "exit";
     if (quits) world.prefs().save();
-    if (!quits && !part.ended && ok) end_rows = ReadSaveRows(world.prefs());
+    // Killed: what the next start found is what the last save made durable, not what was pending.
+    if (!quits && !part.ended && ok) end_rows = DurableRows(save_path);
     world.scenes().set_build_observer({});
     driver.reset();
+    offscreen.reset();
     world_owner.reset();
     if (quits) {
         CloseSaveStore(*store, store_status);
@@ -960,17 +1291,36 @@ int RunReplay(const Options& options) {
         std::cerr << "quillory: " << save << " exists: a replay plays on a save of its own\n";
         return 2;
     }
+    // Watched: a window of the play's shape (at most 896 points tall) and the sound device.
+    std::unique_ptr<Watch> watch;
+    if (options.watch) {
+        watch = std::make_unique<Watch>();
+        const rt::IntSize screen = file.parts.front().screen;
+        const int h = std::min(896, std::max(1, screen.h));
+        const int w = std::max(1, static_cast<int>(static_cast<long long>(screen.w) * h / std::max(1, screen.h)));
+        try {
+            watch->window = std::make_unique<rt::SdlWindow>(watch->images, rt::IntSize{w, h});
+        } catch (const std::exception& e) {
+            std::cerr << "quillory: --watch cannot open a window: " << e.what()
+                      << "\n(without a display, play the replay back without --watch)\n";
+            if (!temp.empty()) std::filesystem::remove_all(temp, ec);
+            return 2;
+        }
+        watch->audio = std::make_unique<rt::SdlAudioDevice>();
+    }
     Json result{{"ok", true}, {"parts", file.parts.size()}};
     if (file.build != BuildText()) result["otherBuild"] = file.build;
     Json div;
     bool ok = true;
     for (std::size_t i = 0; i < file.parts.size() && ok; ++i)
-        ok = PlayPart(file, i, save, div, result);
+        ok = PlayPart(file, i, save, watch.get(), div, result);
+    const bool closed = watch && watch->closed;
+    watch.reset();
     if (!temp.empty()) std::filesystem::remove_all(temp, ec);
     if (!ok) {
         if (result.contains("otherBuild")) div["otherBuild"] = result["otherBuild"];
         std::cout << div.dump() << std::endl;
-        return 1;
+        return closed ? 3 : 1;
     }
     std::cout << result.dump() << std::endl;
     return 0;

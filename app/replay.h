@@ -1,7 +1,8 @@
 // Plays of a stage kept as replays, and their playback.
 //
 // While a stage is played, the recorder writes beside the save (PATH.replays/stage-S-U-D.qrep, one
-// file per substage and difficulty, the last play of each) what decides the play: the build, the
+// file per substage and difficulty; daily-N.qrep per daily scene, tutorial.qrep, refill.qrep and
+// winter.qrep; the last play of each) what decides the play: the build, the
 // whole save as it stood when the stage's scene was built, the state of the random source, the
 // device clock and the frame counters at that moment, the screen size and the language, then every
 // input with the frame it arrived on (touches, mouse, keys, typed text, the driver's swipes, pauses
@@ -19,6 +20,9 @@
 // one JSON line, that it ended on the same board, score and save, or where it first went another
 // way (the part, the frame, and what: the state hash, the save, the board, the score). A file
 // past kMaxReplayBytes stops growing; its playback checks the play up to there and says so.
+// With --watch the same playback is also shown in a window at the play's own pace, with its
+// sound: the world keeps the recorded screen size, each frame is drawn offscreen at that size
+// and the picture is shown letterboxed; the window's own input never reaches the game.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +59,13 @@ void WriteSaveRows(rt::PreferenceStore& store, const std::vector<SaveRow>& rows)
 // Where the replays of the save at `save_path` are kept.
 std::string ReplayFolder(const std::string& save_path);
 
+// What a kept play is of: the scene that was built for it.
+struct PlayOf {
+    enum class Kind { None, Normal, Daily, Tutorial, Refill, Winter };
+    Kind kind = Kind::None;
+    int index = 0;  // a normal play's stage (0 ... 4), a daily play's scene (0 ... 4)
+};
+
 class PlayRecorder {
 public:
     // The store must be the world's; what it holds now is the save as this start found it.
@@ -77,7 +88,7 @@ public:
 
 private:
     void on_build(const std::string& scene);
-    void start_play(int stage);
+    void start_play(const PlayOf& play);
     void end_play(const char* how);
     void end_play(const char* how, const rt::PreferenceStore& store);
     void add(std::string line);
@@ -96,6 +107,8 @@ private:
     std::vector<std::string> pending_;
     std::uint64_t frame_ = 0;
     std::uint64_t revision_ = 0;
+    bool pending_save_ = false;  // the store held changes not yet saved after the last frame
+    std::uint64_t durable_revision_ = 0;  // the store's content the last "d" line says was saved
     rt::IntSize size_{};
     bool clock_overridden_ = false;
     std::int64_t clock_base_ = 0;
@@ -106,7 +119,8 @@ private:
     int score_ = 0;
 };
 
-// Plays a replay file back; the exit code (0 the same end, 1 it went another way, 2 unreadable).
+// Plays a replay file back; the exit code (0 the same end, 1 it went another way, 2 unreadable or,
+// with options.watch, no window could be opened, 3 the window was closed before the end).
 // options.save_path, when given, names a file that does not exist yet where the playback's save
 // is kept (otherwise it goes to a temporary folder).
 int RunReplay(const Options& options);

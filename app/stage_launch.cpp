@@ -55,7 +55,7 @@ scr_GameDataControl* EnsureHub(rt::World& world, SaveDataControl::eSTORE_STATE s
 }  // namespace
 
 void LaunchStage(rt::World& world, int stage, int substage, int difficulty, SaveDataControl::eSTORE_STATE storeState,
-                 bool withSkillTutorial) {
+                 bool withSkillTutorial, bool load) {
     const int s = std::clamp(stage, 1, kMainStageCount) - 1;
     const int u = std::clamp(substage, 1, ToInt(eSUBSTAGE_ID::nMax)) - 1;
     const int d = std::clamp(difficulty, 0, ToInt(eDIFFICULT_LEVEL::nMax) - 1);
@@ -85,10 +85,10 @@ void LaunchStage(rt::World& world, int stage, int substage, int difficulty, Save
     if (!withSkillTutorial) hub->SetSkillTutoClear(s, u, true);
 
     if (!world.scenes().has(StageSceneName(s))) RegisterStageScenes(world);
-    world.scenes().load(StageSceneName(s));
+    if (load) world.scenes().load(StageSceneName(s));
 }
 
-void LaunchEventStage(rt::World& world, bool winter, SaveDataControl::eSTORE_STATE storeState) {
+void LaunchEventStage(rt::World& world, bool winter, SaveDataControl::eSTORE_STATE storeState, bool load) {
     EnsureHub(world, storeState);
     EnsureManager<UtilsControl>(world, "UtilsControl");
     rt::EventSystem::ensure(world);
@@ -97,7 +97,28 @@ void LaunchEventStage(rt::World& world, bool winter, SaveDataControl::eSTORE_STA
     if (!world.scenes().has(scene)) {
         world.scenes().add(scene, [winter](rt::World& w) { BuildEventScene(w, winter); });
     }
-    world.scenes().load(scene);
+    if (load) world.scenes().load(scene);
+}
+
+void LaunchTutoDailyStage(rt::World& world, int dailyIndex, SaveDataControl::eSTORE_STATE storeState, bool load) {
+    EnsureHub(world, storeState);
+    EnsureManager<UtilsControl>(world, "UtilsControl");
+    rt::EventSystem::ensure(world);
+    EnsureManager<FlickControl>(world, "FlickControl");
+    const int daily = std::clamp(dailyIndex, -1, 4);
+    const eSCENE_TYPE type =
+        daily < 0 ? eSCENE_TYPE::StageTuto : static_cast<eSCENE_TYPE>(ToInt(eSCENE_TYPE::Stage1Daily) + daily);
+    const std::string& scene = SceneNameOf(type);
+    if (!world.scenes().has(scene)) {
+        world.scenes().add(scene, [daily](rt::World& w) {
+            if (daily < 0) {
+                BuildTutoScene(w);
+            } else {
+                BuildDailyScene(w, daily);
+            }
+        });
+    }
+    if (load) world.scenes().load(scene);
 }
 
 void PrepareStageSounds(int stage) {

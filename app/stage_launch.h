@@ -22,14 +22,25 @@ class AutomationDriver;
 // when the store has not been handed to the save wrapper yet. Without withSkillTutorial a substage
 // of stage 1 whose skill tutorial has not been done starts as if it had been (the flag is set for
 // this run, not written).
+//
+// Each launch with load false makes everything ready and leaves the scene to be asked for (through
+// the system root, as the screen before it would have asked).
 void LaunchStage(rt::World& world, int stage, int substage, int difficulty,
                  SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready,
-                 bool withSkillTutorial = false);
+                 bool withSkillTutorial = false, bool load = true);
 
 // Makes sure the same managers exist and loads the refill stage's scene (winter false) or the
 // winter stage's.
 void LaunchEventStage(rt::World& world, bool winter,
-                      SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready);
+                      SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready,
+                      bool load = true);
+
+// Makes sure the same managers exist and loads daily scene `dailyIndex` (0 ... 4, the scenes
+// Stage1Daily ... Stage5Daily) as home's daily prompt would, or with -1 the first-play tutorial's
+// scene. The quest and the tutorial's progress are what the hub loaded from the store.
+void LaunchTutoDailyStage(rt::World& world, int dailyIndex,
+                          SaveDataControl::eSTORE_STATE storeState = SaveDataControl::eSTORE_STATE::Ready,
+                          bool load = true);
 
 // Asks the clip library ahead of time for the sounds stage `stage` (from 1) plays from its first
 // frame on: the board's effects, then the stage music. In the background they are made while the

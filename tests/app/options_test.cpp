@@ -29,6 +29,9 @@ TEST(Options, GoodCommandLines) {
     const auto plain = app::parse_options({"--stage", "1-1"});
     ASSERT_EQ(plain.error, "");
     EXPECT_EQ(plain.options.stage->difficulty, 1);
+    const auto watched = app::parse_options({"--replay", "a.qrep", "--watch"});
+    ASSERT_EQ(watched.error, "");
+    EXPECT_TRUE(watched.options.watch);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -55,6 +58,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--save", ""}, "--save"},
         {{"--sound-out", "/tmp/m.wav"}, "--headless"},
         {{"--headless", "--sound-out"}, "--sound-out"},
+        {{"--watch"}, "--replay"},
+        {{"--replay", "a.qrep", "--watch", "--headless"}, "--headless"},
     };
     for (const auto& c : cases) {
         const auto r = app::parse_options(c.args);

@@ -205,6 +205,65 @@ TEST_F(SdlWindowEvents, ScreenshotIsExactlyTheGameArea) {
     std::filesystem::remove(path);
 }
 
+// A finished picture (a playback's offscreen frame) fills the largest area of its own shape,
+// centred, black around it; a picture of another size replaces the first.
+TEST_F(SdlWindowEvents, APictureIsShownLetterboxedInItsOwnShape) {
+    struct Probe {
+        int x, y;  // drawable pixels
+        Uint32 rgb;
+    };
+    struct Case {
+        const char* name;
+        int w, h;
+        Uint32 left, right;  // the picture's halves
+        std::vector<Probe> probes;
+    };
+    SDL_SetWindowSize(window_->sdl_window(), 600, 700);
+    int dw = 0;
+    int dh = 0;
+    SDL_GetRendererOutputSize(window_->sdl_renderer(), &dw, &dh);
+    ASSERT_EQ(dw, 600);
+    ASSERT_EQ(dh, 700);
+    const Case cases[] = {
+        // 2:1 in 600 x 700: 600 x 300 from y 200.
+        {"wide",
+         40,
+         20,
+         0xff0000,
+         0x0000ff,
+         {{150, 350, 0xff0000}, {450, 350, 0x0000ff}, {300, 150, 0}, {300, 550, 0}}},
+        // 1:2: 350 x 700 from x 125.
+        {"tall", 10, 20, 0x00ff00, 0x00ff00, {{100, 350, 0}, {300, 350, 0x00ff00}, {140, 10, 0x00ff00}, {500, 690, 0}}},
+    };
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quillory_picture_" + std::to_string(getpid()) + ".png")).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(picture, nullptr);
+        SDL_Rect half{0, 0, c.w / 2, c.h};
+        SDL_FillRect(picture, &half, 0xff000000u | c.left);
+        half.x = c.w / 2;
+        SDL_FillRect(picture, &half, 0xff000000u | c.right);
+        window_->present_picture(picture);
+        SDL_FreeSurface(picture);
+        std::string error;
+        ASSERT_TRUE(window_->screenshot(path, error)) << error;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_EQ(s->w, dw);
+        for (const Probe& p : c.probes) {
+            const Uint32 got =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + p.y * s->pitch)[p.x] & 0xffffff;
+            EXPECT_EQ(got, p.rgb) << "at " << p.x << "," << p.y << ": " << std::hex << got;
+        }
+        SDL_FreeSurface(s);
+    }
+    std::filesystem::remove(path);
+}
+
 // Around the game area the scene goes on: what reaches two opposite edges of the game screen
 // is continued past them, its outermost texels stretched, over the scene's clear colour.
 TEST(SdlWindowBars, TheBackdropAndVeilsGoOnIntoTheBars) {

@@ -104,6 +104,7 @@ SdlWindow::SdlWindow(const ImageRegistry& images, IntSize window_size, std::stri
 
 SdlWindow::~SdlWindow() {
     drawer_.reset();
+    if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -131,6 +132,34 @@ void SdlWindow::present(const DrawList& list) {
     draw_frame(list);
     SDL_RenderPresent(renderer_);
     last_ = list;
+    showing_picture_ = false;
+}
+
+void SdlWindow::present_picture(const SDL_Surface* picture) {
+    update_area();
+    if (!picture || picture->w <= 0 || picture->h <= 0) return;
+    if (!picture_ || picture_size_.w != picture->w || picture_size_.h != picture->h) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+        picture_size_ = picture_ ? IntSize{picture->w, picture->h} : IntSize{};
+        if (!picture_) return;
+    }
+    if (picture->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_UpdateTexture(picture_, nullptr, picture->pixels, picture->pitch);
+    } else if (SDL_Surface* converted =
+                   SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(picture), SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_UpdateTexture(picture_, nullptr, converted->pixels, converted->pitch);
+        SDL_FreeSurface(converted);
+    }
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect to = letterbox(drawable_, picture_size_);
+    SDL_RenderCopy(renderer_, picture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+    showing_picture_ = true;
 }
 
 bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::string& error) {
@@ -151,7 +180,28 @@ bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::str
     return ok;
 }
 
-bool SdlWindow::screenshot(const std::string& path, std::string& error) { return save_png(last_, path, error); }
+bool SdlWindow::screenshot(const std::string& path, std::string& error) {
+    if (!showing_picture_) return save_png(last_, path, error);
+    // The picture as shown: drawn again (the back buffer's content is undefined after a present).
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect to = letterbox(drawable_, picture_size_);
+    if (picture_) SDL_RenderCopy(renderer_, picture_, nullptr, &to);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, drawable_.w, drawable_.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        error = std::string("cannot create the picture: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (!ok) {
+        error = std::string("cannot read the screen: ") + SDL_GetError();
+    } else {
+        ok = write_png(s, path, error);
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
 
 void SdlWindow::toggle_fullscreen() {
     fullscreen_ = !fullscreen_;

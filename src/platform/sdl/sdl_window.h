@@ -48,8 +48,11 @@ public:
     void present(const DrawList& list) override;
     // Draws the list and writes exactly the game area to a PNG; shows nothing.
     bool save_png(const DrawList& list, const std::string& path, std::string& error) override;
-    // A PNG of the last presented frame.
+    // A PNG of the last presented frame (after present_picture: the whole window, bars included).
     bool screenshot(const std::string& path, std::string& error);
+    // Shows a finished picture instead of a draw list: scaled to the largest size of its own shape
+    // that fits the drawable, centred, black around it. The picture may change size between calls.
+    void present_picture(const SDL_Surface* picture);
 
     // Handles the waiting events: pointer, touch, keys and text go to `input`;
     // pauses and resumes go to the pause callback (only when the state changes);
@@ -86,6 +89,9 @@ private:
     bool fullscreen_ = false;
     std::map<SDL_FingerID, int> fingers_;
     DrawList last_;
+    SDL_Texture* picture_ = nullptr;  // streaming, the size of the last picture
+    IntSize picture_size_{};
+    bool showing_picture_ = false;
 };
 
 }  // namespace rt

@@ -86,6 +86,17 @@ rt::Object* BuildFieldMenu(rt::World& world, rt::Object* parent) {
     w->m_HomeBackBtn = MakeButton(col, "HomeBackBtn", "", BtnRole::Home, true);
     w->m_ResetBtn = MakeButton(col, "ResetBtn", "", BtnRole::Reset, true);
     w->m_EndBtn = MakeButton(col, "EndBtn", "", BtnRole::End, true);
+    // "Return to Home (Interruption)" and its translations are the longest labels a wide button
+    // carries: at the readable size they may take two lines, so these buttons have room for two.
+    for (rt::Button* b : {w->m_HomeBackBtn.get(), w->m_ResetBtn.get(), w->m_EndBtn.get()}) {
+        rt::Object* button = b->object();
+        button->parent()->get<rt::UiRect>()->size.y = 150.0f;
+        button->get<rt::UiRect>()->size.y = 150.0f;
+        if (rt::Object* label = button->find("Label")) {
+            label->get<rt::UiRect>()->size.y = 124.0f;
+            label->set_local_position({0, 4, 0});
+        }
+    }
     return f.root;
 }
 

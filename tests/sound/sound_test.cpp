@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,6 +329,20 @@ TEST_F(SoundTest, ApplicationPauseFreezesSoundAndFades) {
 
 // ---- the shell's clips ----
 
+// Every clip a registration makes, each made once by a library of its own. The music takes long to
+// make, so the tests below share what it made; ctest runs them in one process.
+const std::map<std::string, rt::ClipRef>& MadeClips(void (*registration)(rt::ClipLibrary&)) {
+    static std::map<void (*)(rt::ClipLibrary&), std::map<std::string, rt::ClipRef>> made;
+    auto [at, fresh] = made.try_emplace(registration);
+    if (fresh) {
+        rt::ClipLibrary library;
+        registration(library);
+        for (const std::string& name : library.names())
+            at->second[name] = library.get(name);
+    }
+    return at->second;
+}
+
 TEST(SoundBank, EveryClipBuildsLazilyAndIsCleanAtItsLoopPoint) {
     rt::ClipLibrary library;
     RegisterShellSounds(library);
@@ -337,9 +352,11 @@ TEST(SoundBank, EveryClipBuildsLazilyAndIsCleanAtItsLoopPoint) {
         ASSERT_TRUE(library.contains(name)) << name;
         EXPECT_FALSE(library.is_built(name)) << name;
     }
+    const auto& made = MadeClips(RegisterShellSounds);
     for (const ShellSoundInfo& info : ShellSounds()) {
         const std::string name(info.name);
-        rt::ClipRef clip = library.get(name);
+        ASSERT_TRUE(made.contains(name)) << name;
+        const rt::ClipRef& clip = made.at(name);
         ASSERT_NE(clip, nullptr) << name;
         ASSERT_GT(clip->samples.size(), 100u) << name;
         const float peak = rt::synth::peak_of(clip->samples);
@@ -359,15 +376,15 @@ TEST(SoundBank, EveryClipBuildsLazilyAndIsCleanAtItsLoopPoint) {
 // not copies of each other, below full scale, and joins its end to its start without a click: the
 // step from the last sample to the first is no bigger than the steps inside the piece.
 TEST(SoundBank, LoopingMusicLastsVariesAndJoinsWithoutASeam) {
-    rt::ClipLibrary library;
-    RegisterShellSounds(library);
+    const auto& made = MadeClips(RegisterShellSounds);
     int tunes = 0;
     for (const ShellSoundInfo& info : ShellSounds()) {
         if (!info.loop || !info.name.starts_with("bgm_")) continue;
         ++tunes;
         const std::string name(info.name);
         const MusicForm form = MusicFormOf(name);
-        const rt::ClipRef clip = library.get(name);
+        ASSERT_TRUE(made.contains(name)) << name;
+        const rt::ClipRef& clip = made.at(name);
         ASSERT_NE(clip, nullptr) << name;
         const std::vector<float>& s = clip->samples;
         ASSERT_GT(s.size(), 2u) << name;
@@ -409,14 +426,13 @@ TEST(SoundBank, LoopingMusicLastsVariesAndJoinsWithoutASeam) {
 // every effect lies within a few dB of the music's average loudness, and the pieces of music
 // agree with each other.
 TEST(SoundBank, EffectsSitJustAboveTheMusic) {
-    rt::ClipLibrary library;
-    RegisterShellSounds(library);
-    RegisterBoardSounds(library);
+    // Both registrations in one library: a board clip of a shell clip's name stands in for it.
+    std::map<std::string, rt::ClipRef> clips = MadeClips(RegisterBoardSounds);
+    clips.insert(MadeClips(RegisterShellSounds).begin(), MadeClips(RegisterShellSounds).end());
     float quietest_music = 0.0f;
     float loudest_music = -100.0f;
     std::vector<std::pair<std::string, float>> effects;
-    for (const std::string& name : library.names()) {
-        const rt::ClipRef clip = library.get(name);
+    for (const auto& [name, clip] : clips) {
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_LE(rt::synth::peak_of(clip->samples), kLevelPeak + 1e-6f) << name;
         if (name.starts_with("bgm_") || name.starts_with("jingle_")) {

@@ -188,7 +188,12 @@ Json AutomationDriver::execute(const std::string& cmd, const std::vector<std::st
         if (args.empty()) throw CommandError("key wants a key name");
         const rt::Key k = rt::key_from_name(args[0]);
         if (k == rt::Key::None) throw CommandError("unknown key '" + args[0] + "'");
-        input.key_down(k);
+        // Pressed and let go (down and up before the next frame), or held down and let go apart.
+        const std::string how = args.size() > 1 ? args[1] : "";
+        if (!how.empty() && how != "down" && how != "up")
+            throw CommandError("key " + args[0] + " wants down, up or nothing, not '" + how + "'");
+        if (how != "up") input.key_down(k);
+        if (how != "down") input.key_up(k);
         // The key is read in the next frame; a key that swipes starts its move there.
         wait_frames(1);
     } else if (cmd == "clock") {

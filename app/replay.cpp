@@ -269,6 +269,8 @@ std::string EventFields(const rt::InputEvent& e) {
             return std::string("mb\t") + (e.down ? "1" : "0") + "\t" + v(e.pos);
         case K::KeyDown:
             return std::string("k\t") + rt::to_string(e.key);
+        case K::KeyUp:
+            return std::string("ku\t") + rt::to_string(e.key);
         case K::Text:
             return "t\t" + Escape(e.text);
         case K::Swipe:
@@ -912,8 +914,8 @@ rt::InputEvent ToEvent(const std::vector<std::string>& f, bool& ok) {
         e.kind = K::MouseButton;
         e.down = at(1) == "1";
         e.pos = vec(2);
-    } else if (k == "k") {
-        e.kind = K::KeyDown;
+    } else if (k == "k" || k == "ku") {
+        e.kind = k == "k" ? K::KeyDown : K::KeyUp;
         e.key = at(1) == "other" ? rt::Key::Other : rt::key_from_name(at(1));
     } else if (k == "t") {
         e.kind = K::Text;

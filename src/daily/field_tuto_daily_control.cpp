@@ -750,7 +750,15 @@ bool scr_02_11_FieldTutoDailyControl::IsPressed() const {
     if (input.primary_pressed_this_frame()) return true;
     for (const rt::Touch& t : input.touches())
         if (t.phase == rt::TouchPhase::Began) return true;
-    return false;
+    return GoOnKey() != rt::Key::None;
+}
+
+rt::Key scr_02_11_FieldTutoDailyControl::GoOnKey() const {
+    // The focus takes the keys it uses out of the frame before the game reads them.
+    const rt::Input& input = world()->input();
+    for (rt::Key k : {rt::Key::Space, rt::Key::Enter})
+        if (input.key_pressed(k)) return k;
+    return rt::Key::None;
 }
 
 bool scr_02_11_FieldTutoDailyControl::TutoSwipe(int dirA, int dirB, eDIR_LIST move) {
@@ -779,6 +787,7 @@ void scr_02_11_FieldTutoDailyControl::ScreenWaitReset() {
     m_TutoState = TS::SCREEN_PUSH;
     m_StartPoint = {};
     m_WaitPoint = {};
+    m_HoldKey = rt::Key::None;
 }
 
 void scr_02_11_FieldTutoDailyControl::StepTuto(float dt) {
@@ -901,28 +910,41 @@ void scr_02_11_FieldTutoDailyControl::StepTuto(float dt) {
             if (input.touch_count() > 0 && input.touches()[0].phase == rt::TouchPhase::Began) {
                 m_VisibleWaitTime = flick ? flick->m_VisibleObjTime : 0.5f;
                 m_StartPoint = input.touches()[0].position;
+                m_HoldKey = rt::Key::None;
+                m_TutoState = TS::SCREEN_PRESS;
+            } else if (const rt::Key k = GoOnKey(); k != rt::Key::None) {
+                // Space or Enter held down is the press held still.
+                m_VisibleWaitTime = flick ? flick->m_VisibleObjTime : 0.5f;
+                m_HoldKey = k;
                 m_TutoState = TS::SCREEN_PRESS;
             }
             break;
         }
         case TS::SCREEN_PRESS: {
             const rt::Input& input = world()->input();
-            if (input.touch_count() == 0) {
+            if (m_HoldKey != rt::Key::None) {
+                if (!input.key_held(m_HoldKey)) {
+                    ScreenWaitReset();
+                    break;
+                }
+            } else if (input.touch_count() == 0) {
                 ScreenWaitReset();
                 break;
             }
-            const rt::Touch& touch = input.touches()[0];
-            if (touch.phase != rt::TouchPhase::Moved && touch.phase != rt::TouchPhase::Stationary) {
-                ScreenWaitReset();
-                break;
-            }
-            m_WaitPoint = touch.position;
-            const float dx = m_WaitPoint.x - m_StartPoint.x;
-            const float dy = m_WaitPoint.y - m_StartPoint.y;
-            const float minimum = flick ? static_cast<float>(flick->m_MinimumMoveNum) : 40.0f;
-            if (std::sqrt(dx * dx + dy * dy) >= minimum) {
-                ScreenWaitReset();
-                break;
+            if (m_HoldKey == rt::Key::None) {
+                const rt::Touch& touch = input.touches()[0];
+                if (touch.phase != rt::TouchPhase::Moved && touch.phase != rt::TouchPhase::Stationary) {
+                    ScreenWaitReset();
+                    break;
+                }
+                m_WaitPoint = touch.position;
+                const float dx = m_WaitPoint.x - m_StartPoint.x;
+                const float dy = m_WaitPoint.y - m_StartPoint.y;
+                const float minimum = flick ? static_cast<float>(flick->m_MinimumMoveNum) : 40.0f;
+                if (std::sqrt(dx * dx + dy * dy) >= minimum) {
+                    ScreenWaitReset();
+                    break;
+                }
             }
             m_VisibleWaitTime -= dt;
             if (m_VisibleWaitTime > 0.0f) break;
@@ -934,7 +956,9 @@ void scr_02_11_FieldTutoDailyControl::StepTuto(float dt) {
             break;
         }
         case TS::SCREEN_RELEASE:
-            if (!world()->input().primary_down() && world()->input().touch_count() == 0) {
+            if (!world()->input().primary_down() && world()->input().touch_count() == 0 &&
+                (m_HoldKey == rt::Key::None || !world()->input().key_held(m_HoldKey))) {
+                m_HoldKey = rt::Key::None;
                 if (board) board->CallPnlVisible(false);
                 m_WaitTime = m_TriangleMarkWait;
                 m_TutoState = TS::TRIANGLE_WAIT;

@@ -26,6 +26,7 @@
 #include "daily/field_daily_ui_control.h"
 #include "runtime/audio.h"
 #include "runtime/handle.h"
+#include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/object.h"
 #include "stage/field_base_ctrl.h"
@@ -175,6 +176,8 @@ public:
     float m_VisibleWaitTime = 0.0f;
     rt::Vec2 m_StartPoint{};
     rt::Vec2 m_WaitPoint{};
+    // The key held for the see-through (Space or Enter); None while a finger holds it.
+    rt::Key m_HoldKey = rt::Key::None;
     bool m_IsFadeOut = false;
     float m_FadeOutWaitTime = 0.0f;
     float m_WhiteOutFrame = 55.0f;
@@ -251,7 +254,10 @@ private:
     // A forced move of the tutorial when the swipe is one of the two asked for.
     bool TutoSwipe(int dirA, int dirB, eDIR_LIST move);
     void TutoMove(eDIR_LIST dir);
+    // A tap, or Enter or Space that the keyboard focus left for the game, in this frame.
     bool IsPressed() const;
+    // Space or Enter pressed in this frame and left for the game; None if neither was.
+    rt::Key GoOnKey() const;
     int m_RewardAmount = 0;
     int m_RewardType = 0;
     bool m_IsStarted = false;

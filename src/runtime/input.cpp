@@ -62,6 +62,12 @@ const Touch* Input::find_touch(int id) const {
 
 bool Input::key_pressed(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 
+bool Input::key_held(Key key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+
+bool Input::key_released(Key key) const {
+    return std::find(released_.begin(), released_.end(), key) != released_.end();
+}
+
 bool Input::consume_key(Key key) {
     const auto it = std::find(keys_.begin(), keys_.end(), key);
     if (it == keys_.end()) return false;
@@ -88,6 +94,7 @@ void Input::begin_frame() {
         t.delta = {};
     }
     keys_.clear();
+    released_.clear();
     typed_.clear();
     primary_pressed_ = false;
     primary_released_ = false;
@@ -182,6 +189,7 @@ void Input::deliver(const InputEvent& e) {
         case K::MouseMove: mouse_move(e.pos); break;
         case K::MouseButton: mouse_button(e.down, e.pos); break;
         case K::KeyDown: key_down(e.key); break;
+        case K::KeyUp: key_up(e.key); break;
         case K::Text: text_typed(e.text); break;
         case K::Swipe: queue_swipe(e.pos, e.deg, e.length, e.frames); break;
         case K::Pause:
@@ -247,6 +255,23 @@ void Input::key_down(Key key) {
     e.key = key;
     note(e);
     keys_.push_back(key);
+    if (!key_held(key)) held_.push_back(key);
+}
+
+void Input::key_up(Key key) {
+    const auto it = std::find(held_.begin(), held_.end(), key);
+    if (it == held_.end()) return;
+    InputEvent e = event(InputEvent::Kind::KeyUp);
+    e.key = key;
+    note(e);
+    held_.erase(it);
+    released_.push_back(key);
+}
+
+void Input::release_keys() {
+    const std::vector<Key> held = held_;
+    for (Key k : held)
+        key_up(k);
 }
 
 bool Input::key_swipe(Key key, float& deg) const {

@@ -49,6 +49,7 @@ struct InputEvent {
         MouseMove,
         MouseButton,
         KeyDown,
+        KeyUp,
         Text,
         Swipe,
         Pause,
@@ -86,7 +87,12 @@ public:
     void touch_cancel(int id);
     void mouse_move(Vec2 pos);
     void mouse_button(bool down, Vec2 pos);
+    // A key goes down (a second down while it is held, as Backspace repeats, is pressed again but
+    // stays one hold) and comes up; a key up for a key not held does nothing.
     void key_down(Key key);
+    void key_up(Key key);
+    // Lets go of every held key, as if each came up (the window lost the keyboard).
+    void release_keys();
     void text_typed(const std::string& utf8);
     // A drag of `length` pixels from `from` toward deg (0 = right, 90 = up,
     // counter-clockwise), spread over `frames` frames of movement, then released.
@@ -108,6 +114,10 @@ public:
     bool primary_pressed_this_frame() const { return primary_pressed_; }
     bool primary_released_this_frame() const { return primary_released_; }
     bool key_pressed(Key key) const;
+    // Held from its down to its up, across frames; a key pressed and let go between two frames is
+    // pressed in the next one but not held.
+    bool key_held(Key key) const;
+    bool key_released(Key key) const;
     const std::vector<Key>& keys_pressed() const { return keys_; }
     // Takes one press of `key` out of this frame's keys: what reads the keys later in the frame does
     // not see it (a key the keyboard focus has used). False when the key was not pressed.
@@ -136,6 +146,8 @@ private:
     bool primary_pressed_ = false;
     bool primary_released_ = false;
     std::vector<Key> keys_;
+    std::vector<Key> held_;
+    std::vector<Key> released_;
     std::string typed_;
     std::map<Key, float> key_swipes_;
     std::function<void(const InputEvent&)> recorder_;

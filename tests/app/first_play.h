@@ -1,5 +1,5 @@
 // Plays the first-play tutorial through the driver: every forced swipe, tap and the hold, each as
-// soon as the script asks for it. For the end-to-end tests that boot from an empty save.
+// soon as the script asks for it, by touch or from the keyboard. For the end-to-end tests that boot from an empty save.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +37,25 @@ inline const std::vector<TutorialInput>& TutorialInputs() {
     return inputs;
 }
 
+// The same inputs from the keyboard alone: the arrow keys for the swipes (each swipes 45 degrees
+// counter-clockwise of its arrow), Enter and Space for the taps, Space held down for the hold.
+inline const std::vector<TutorialInput>& TutorialKeyInputs() {
+    static const std::vector<TutorialInput> inputs = {
+        {"MOVE_RD", {"key down"}},
+        {"MOVE_RU", {"key right"}},
+        {"TAP_WAIT", {"key enter"}},
+        {"TAP_WAIT2", {"key space"}},
+        {"MOVE_RU2", {"key right"}},
+        {"MOVE_LU2", {"key up"}},
+        {"MOVE_LD", {"key left"}},
+        {"SCREEN_PUSH", {"key space down", "frames 25"}},
+        {"SCREEN_RELEASE", {"key space up"}},
+        {"TAP_WAIT3", {"key enter"}},
+        {"MOVE_LU3", {"key up"}},
+    };
+    return inputs;
+}
+
 // Waits (a few frames at a time, for up to `tries` polls) until the game's state is `state`.
 inline nlohmann::json WaitForState(LiveGame& game, const std::string& state, int tries = 200) {
     for (int i = 0; i < tries; ++i) {
@@ -50,9 +69,10 @@ inline nlohmann::json WaitForState(LiveGame& game, const std::string& state, int
 
 // Plays the tutorial from its first prompt to the change to home (the clear movie and the opening
 // movie run their course); answers the state seen at each input.
-inline std::vector<nlohmann::json> PlayFirstTutorial(LiveGame& game) {
+inline std::vector<nlohmann::json> PlayFirstTutorial(LiveGame& game,
+                                                     const std::vector<TutorialInput>& inputs = TutorialInputs()) {
     std::vector<nlohmann::json> seen;
-    for (const TutorialInput& input : TutorialInputs()) {
+    for (const TutorialInput& input : inputs) {
         seen.push_back(WaitForState(game, input.waitFor));
         for (const std::string& c : input.commands)
             game.send(c);

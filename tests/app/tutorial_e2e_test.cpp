@@ -1,7 +1,7 @@
 // The first-play tutorial through the real game binary: from an empty save through the boot's
 // questions and the logo into the tutorial, every forced move played by the driver's swipes, taps
 // and the hold, the boards after each move, then home with the tutorial recorded; the next start
-// goes from the logo to home.
+// goes from the logo to home. The keyboard alone takes a player through it as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,6 +98,14 @@ TEST_F(TutorialE2E, ANewPlayerIsTakenThroughTheTutorialOnceThenGoesHome) {
                     EXPECT_EQ(s["cells"], b.board) << b.at;
                 }
             }
+            if (std::string(input.waitFor) == "TAP_WAIT") {
+                // Enter that the keyboard focus takes (it presses the focused cell) does not go on.
+                game.send("key tab");
+                game.send("key enter");
+                game.send("frames 3");
+                EXPECT_EQ(game.send("focus")["shown"], true);
+                EXPECT_EQ(game.send("state")["state"], "TAP_WAIT");
+            }
             if (std::string(input.waitFor) == "SCREEN_PUSH") {
                 // Lifted before the long-press time: the hold starts again.
                 game.send("touch down 414 700");
@@ -149,6 +157,60 @@ TEST_F(TutorialE2E, ANewPlayerIsTakenThroughTheTutorialOnceThenGoesHome) {
     }
     EXPECT_EQ(s["scene"], "scn_01_00_home");
     EXPECT_FALSE(sawTutorial);
+}
+
+// From the keyboard alone the tutorial goes the same way: the arrows swipe, Enter and Space go on,
+// Space held down shows the panels through until it is let go.
+TEST_F(TutorialE2E, TheKeyboardAloneTakesANewPlayerThroughTheTutorial) {
+    {
+        test_support::LiveGame game(save, {"--lang", "en", "--seed", "2"}, dir / "err.txt");
+        ASSERT_TRUE(game.running());
+        Agree(game);
+        for (const test_support::TutorialInput& input : test_support::TutorialKeyInputs()) {
+            if (std::string(input.waitFor) == "SCREEN_RELEASE") continue;
+            test_support::WaitForState(game, input.waitFor);
+            if (std::string(input.waitFor) == "SCREEN_PUSH") {
+                // Let go before the long-press time: the hold starts again.
+                game.send("key space down");
+                game.send("frames 5");
+                game.send("key space up");
+                game.send("frames 3");
+                EXPECT_EQ(game.send("state")["state"], "SCREEN_PUSH");
+                // Pressed and let go between two frames is no hold either.
+                game.send("key enter");
+                game.send("frames 25");
+                EXPECT_EQ(game.send("state")["state"], "SCREEN_PUSH");
+                // Held: the see-through and its prompt stay until the key comes up.
+                game.send("key space down");
+                game.send("frames 25");
+                EXPECT_EQ(game.send("state")["state"], "SCREEN_RELEASE");
+                game.send("frames 30");
+                EXPECT_EQ(game.send("state")["state"], "SCREEN_RELEASE");
+                game.send("key space up");
+                game.send("frames 3");
+                EXPECT_NE(game.send("state")["state"], "SCREEN_RELEASE");
+                continue;
+            }
+            for (const std::string& c : input.commands)
+                game.send(c);
+            game.send("frames 3");
+        }
+        const Json last = test_support::WaitForState(game, "MOVIE_WAIT");
+        EXPECT_EQ(last["cells"], Board({{0, 4}, {4, 1}}));
+        Json s;
+        for (int i = 0; i < 200; ++i) {
+            s = game.send("state");
+            if (s["scene"] == "scn_01_00_home") break;
+            game.send("frames 10");
+        }
+        EXPECT_EQ(s["scene"], "scn_01_00_home");
+        game.send("quit");
+        EXPECT_EQ(game.finish(), 0);
+    }
+    rt::PrefsOpenReport report;
+    auto store = rt::SqlitePrefs::open(save.string(), report);
+    ASSERT_TRUE(store) << report.message;
+    EXPECT_EQ(store->get_int("IsTutoClear", 0), 1);
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ protected:
         e.window.event = what;
         return e;
     }
-    SDL_Event key(SDL_Scancode sc, bool repeat = false) const {
+    SDL_Event key(SDL_Scancode sc, bool repeat = false, bool up = false) const {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = up ? SDL_KEYUP : SDL_KEYDOWN;
         e.key.keysym.scancode = sc;
         e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
         e.key.repeat = repeat ? 1 : 0;
@@ -171,6 +171,30 @@ TEST_F(SdlWindowEvents, KeysTextPauseAndQuit) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window_->pump(input_));
     EXPECT_TRUE(window_->quit_requested());
+}
+
+TEST_F(SdlWindowEvents, KeysAreHeldUntilTheyComeUpOrTheWindowLosesTheKeyboard) {
+    window_->handle_event(key(SDL_SCANCODE_SPACE), input_);
+    input_.begin_frame();
+    window_->handle_event(key(SDL_SCANCODE_SPACE, true), input_);  // a repeat is no new press
+    EXPECT_TRUE(input_.keys_pressed().empty());
+    EXPECT_TRUE(input_.key_held(rt::Key::Space));
+    window_->handle_event(key(SDL_SCANCODE_SPACE, false, true), input_);
+    EXPECT_FALSE(input_.key_held(rt::Key::Space));
+    EXPECT_TRUE(input_.key_released(rt::Key::Space));
+
+    // Shift+Tab comes up even when Shift was let go first.
+    SDL_Event tab = key(SDL_SCANCODE_TAB);
+    tab.key.keysym.mod = KMOD_LSHIFT;
+    window_->handle_event(tab, input_);
+    EXPECT_TRUE(input_.key_held(rt::Key::BackTab));
+    window_->handle_event(key(SDL_SCANCODE_TAB, false, true), input_);
+    EXPECT_FALSE(input_.key_held(rt::Key::BackTab));
+
+    // The key up of a key held when the window lost the keyboard goes elsewhere.
+    window_->handle_event(key(SDL_SCANCODE_RETURN), input_);
+    window_->handle_event(window_event(SDL_WINDOWEVENT_FOCUS_LOST), input_);
+    EXPECT_FALSE(input_.key_held(rt::Key::Enter));
 }
 
 TEST_F(SdlWindowEvents, ScreenshotIsExactlyTheGameArea) {

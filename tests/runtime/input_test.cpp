@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/clock.h"
 #include "runtime/device.h"
 #include "runtime/input.h"
@@ -86,6 +89,65 @@ TEST(InputSwipes, MappedKeysCarryTheirAngleAndPlayNoDrag) {
     EXPECT_TRUE(in.keys_pressed().empty());
     EXPECT_EQ(rt::key_from_name("Escape"), rt::Key::Escape);
     EXPECT_EQ(rt::key_from_name("bogus"), rt::Key::None);
+}
+
+TEST(InputKeys, AKeyIsHeldFromItsDownToItsUpAcrossFrames) {
+    rt::Input in;
+    std::vector<std::string> recorded;
+    in.set_recorder([&](const rt::InputEvent& e) {
+        recorded.push_back(std::string(e.kind == rt::InputEvent::Kind::KeyUp ? "up " : "down ") + rt::to_string(e.key));
+    });
+    in.begin_frame();
+    in.key_down(rt::Key::Space);
+    EXPECT_TRUE(in.key_pressed(rt::Key::Space));
+    EXPECT_TRUE(in.key_held(rt::Key::Space));
+    for (int f = 0; f < 3; ++f) {
+        in.begin_frame();
+        EXPECT_FALSE(in.key_pressed(rt::Key::Space)) << f;
+        EXPECT_TRUE(in.key_held(rt::Key::Space)) << f;
+        EXPECT_FALSE(in.key_released(rt::Key::Space)) << f;
+    }
+    // A repeat while held is pressed again (Backspace erases on) but stays the one hold.
+    in.key_down(rt::Key::Space);
+    EXPECT_TRUE(in.key_pressed(rt::Key::Space));
+    in.begin_frame();
+    in.key_up(rt::Key::Space);
+    EXPECT_FALSE(in.key_held(rt::Key::Space));
+    EXPECT_TRUE(in.key_released(rt::Key::Space));
+    in.begin_frame();
+    EXPECT_FALSE(in.key_released(rt::Key::Space));
+    // An up for a key not held is nothing, and is not kept.
+    in.key_up(rt::Key::Space);
+    EXPECT_FALSE(in.key_released(rt::Key::Space));
+    EXPECT_EQ(recorded, (std::vector<std::string>{"down space", "down space", "up space"}));
+
+    // Down and up between two frames: pressed in the frame, not held.
+    in.key_down(rt::Key::Enter);
+    in.key_up(rt::Key::Enter);
+    EXPECT_TRUE(in.key_pressed(rt::Key::Enter));
+    EXPECT_FALSE(in.key_held(rt::Key::Enter));
+
+    // Letting go of everything (the window lost the keyboard) releases each held key once.
+    in.key_down(rt::Key::Enter);
+    in.key_down(rt::Key::Up);
+    in.begin_frame();
+    in.release_keys();
+    EXPECT_FALSE(in.key_held(rt::Key::Enter));
+    EXPECT_FALSE(in.key_held(rt::Key::Up));
+    EXPECT_TRUE(in.key_released(rt::Key::Enter));
+    EXPECT_TRUE(in.key_released(rt::Key::Up));
+
+    // A recorded down and up, delivered again, hold and let go the same way.
+    rt::Input again;
+    rt::InputEvent down = rt::InputEvent::make(rt::InputEvent::Kind::KeyDown);
+    down.key = rt::Key::Space;
+    rt::InputEvent up = down;
+    up.kind = rt::InputEvent::Kind::KeyUp;
+    again.deliver(down);
+    again.begin_frame();
+    EXPECT_TRUE(again.key_held(rt::Key::Space));
+    again.deliver(up);
+    EXPECT_FALSE(again.key_held(rt::Key::Space));
 }
 
 TEST(DeviceClockTest, SetTimeAdvancesWithGameTime) {

@@ -261,6 +261,8 @@ void SdlWindow::handle_event(const SDL_Event& e, Input& input) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A key let go in another window never comes up here.
+                    input.release_keys();
                     set_paused(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -308,6 +310,14 @@ void SdlWindow::handle_event(const SDL_Event& e, Input& input) {
                 break;
             if (key == Key::F11) toggle_fullscreen();
             input.key_down(key);
+            break;
+        }
+        case SDL_KEYUP: {
+            const Key key = key_from_sdl(e.key.keysym.scancode, e.key.keysym.sym);
+            if (key == Key::None) break;
+            // Tab went down as Shift+Tab if Shift was held then, whatever Shift is now.
+            if (key == Key::Tab) input.key_up(Key::BackTab);
+            input.key_up(key);
             break;
         }
         case SDL_TEXTINPUT:

@@ -30,6 +30,7 @@ void SceneManager::process(World& world) {
         world.destroy_all_scene_objects();
         world.flush_destroys();
         current_ = req.name;
+        ++builds_;
         if (observer_) observer_(req.name);
         it->second(world);
         result.ok = true;

@@ -46,6 +46,8 @@ public:
     // name calls done with ok = false on the next frame and changes nothing.
     void load(const std::string& name, SceneLoaded done = {});
     const std::string& current() const { return current_; }
+    // How many scenes have been built so far (a scene built again counts again).
+    std::uint64_t builds() const { return builds_; }
     bool loading() const { return !queue_.empty(); }
     // Called with the scene's name when a scene is about to be built: the old scene's objects
     // are gone, the new one's do not exist yet (a recorder of plays starts and ends there).
@@ -63,6 +65,7 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::deque<Request> queue_;
     std::string current_;
+    std::uint64_t builds_ = 0;
     std::uint64_t frame_ = 0;
     std::function<void(const std::string&)> observer_;
 };

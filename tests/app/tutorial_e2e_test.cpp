@@ -45,6 +45,27 @@ protected:
             EXPECT_TRUE(tapped) << kind;
         }
     }
+    // The first start's questions answered from the keyboard: Tab to the button, Enter.
+    static void AgreeByKeys(test_support::LiveGame& game) {
+        for (const auto& [kind, label] : {std::pair{"KIYAKU", "I agree"}, std::pair{"GDPRAge", "OK"}}) {
+            bool pressed = false;
+            for (int i = 0; i < 60 && !pressed; ++i) {
+                const Json w = game.send("windows");
+                if (!w["windows"].empty() && w["windows"][0]["kind"] == kind) {
+                    for (const Json& b : w["windows"][0].value("buttons", Json::array())) {
+                        if (b["label"] != label) continue;
+                        for (int t = 0; t < 20 && game.send("focus").value("focus", "") != b["path"]; ++t)
+                            game.send("key tab");
+                        ASSERT_EQ(game.send("focus").value("focus", ""), b["path"]) << kind;
+                        game.send("key enter");
+                        pressed = true;
+                    }
+                }
+                game.send("frames 5");
+            }
+            EXPECT_TRUE(pressed) << kind;
+        }
+    }
     static std::vector<int> Board(const std::vector<std::pair<int, int>>& cells) {
         std::vector<int> out(16, 0);
         for (const auto& [cell, level] : cells)
@@ -159,13 +180,14 @@ TEST_F(TutorialE2E, ANewPlayerIsTakenThroughTheTutorialOnceThenGoesHome) {
     EXPECT_FALSE(sawTutorial);
 }
 
-// From the keyboard alone the tutorial goes the same way: the arrows swipe, Enter and Space go on,
-// Space held down shows the panels through until it is let go.
+// From the keyboard alone the tutorial goes the same way: the questions answered with Tab and
+// Enter (the focus they showed is put away when the tutorial's scene comes), the arrows swipe,
+// Enter and Space go on, Space held down shows the panels through until it is let go.
 TEST_F(TutorialE2E, TheKeyboardAloneTakesANewPlayerThroughTheTutorial) {
     {
         test_support::LiveGame game(save, {"--lang", "en", "--seed", "2"}, dir / "err.txt");
         ASSERT_TRUE(game.running());
-        Agree(game);
+        AgreeByKeys(game);
         for (const test_support::TutorialInput& input : test_support::TutorialKeyInputs()) {
             if (std::string(input.waitFor) == "SCREEN_RELEASE") continue;
             test_support::WaitForState(game, input.waitFor);

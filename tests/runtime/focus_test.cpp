@@ -339,3 +339,27 @@ TEST_F(Focus, TheRingSurroundsTheFocusedControlAboveEverythingElse) {
 }
 
 }  // namespace
+
+TEST_F(Focus, ANewSceneStartsWithTheFocusPutAway) {
+    // Each scene has one button; the focus shown on the first must not carry into the second,
+    // where Enter and Space belong to the screen (a "press to go on" prompt) until the next Tab.
+    int second_clicks = 0;
+    w.scenes().add("first", [this](World&) { button(canvas("Screen", 0), "Go", {0, 0}); });
+    w.scenes().add("second", [this, &second_clicks](World&) {
+        button(canvas("Screen", 0), "Cell", {0, 0}, {120, 80}, &second_clicks);
+    });
+    w.scenes().load("first");
+    idle();
+    keys({Key::Tab});
+    ASSERT_TRUE(es->focus().shown());
+    ASSERT_EQ(focused(), "Screen/Go");
+
+    w.scenes().load("second");
+    idle();
+    idle();
+    EXPECT_FALSE(es->focus().shown());
+    EXPECT_EQ(keys({Key::Enter}), std::vector<Key>{Key::Enter}) << "Enter is left to the screen";
+    EXPECT_EQ(second_clicks, 0);
+    keys({Key::Tab});
+    EXPECT_EQ(focused(), "Screen/Cell");
+}

@@ -470,6 +470,11 @@ void FocusNavigator::step(World& world) {
         pressed = pressed || t.phase == TouchPhase::Began;
     // A touch or a click: the pointer takes over, and the focus goes away until the next Tab.
     if (pressed && shown_) hide();
+    // So does a new screen: its Enter and Space belong to the screen until the player tabs again.
+    if (world.scenes().builds() != scene_builds_) {
+        scene_builds_ = world.scenes().builds();
+        if (shown_) hide();
+    }
     const bool tab = in.key_pressed(Key::Tab) || in.key_pressed(Key::BackTab);
     if (!shown_ && !tab) return;
     const bool fresh = !shown_;

@@ -107,6 +107,8 @@ private:
     void ensure_ring(World& world);
 
     bool shown_ = false;
+    // The scene the focus was shown on: a new scene starts with the focus put away.
+    std::uint64_t scene_builds_ = 0;
     Handle<Object> object_;
     Handle<Component> handler_;
     // Controls the focus left when something covered them, the latest last.

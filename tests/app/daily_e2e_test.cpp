@@ -10,7 +10,13 @@
 
 #include "app/game_process.h"
 #include "app/live_game.h"
+#include "app/window_steps.h"
 #include "platform/sqlite_prefs.h"
+
+using test_support::Button;
+using test_support::Top;
+using test_support::WaitFor;
+using test_support::WaitForWindow;
 
 namespace {
 
@@ -63,15 +69,6 @@ protected:
         return WaitFor(game, "scn_02_12_stage2", "MOVE");
     }
 
-    static Json WaitForWindow(test_support::LiveGame& game, const std::string& kind) {
-        for (int i = 0; i < 80; ++i) {
-            const Json w = game.send("windows");
-            if (!w["windows"].empty() && w["windows"][0]["kind"] == kind) return w["windows"][0];
-            game.send("frames 5");
-        }
-        ADD_FAILURE() << "no " << kind << " window";
-        return Json::object();
-    }
     static void Tap(test_support::LiveGame& game, const Json& window, const std::string& label) {
         for (const Json& b : window.value("buttons", Json::array())) {
             if (b["label"] == label) {
@@ -80,15 +77,6 @@ protected:
             }
         }
         ADD_FAILURE() << "no button " << label << " in " << window.dump();
-    }
-    static Json WaitFor(test_support::LiveGame& game, const std::string& scene, const std::string& state) {
-        for (int i = 0; i < 120; ++i) {
-            const Json s = game.send("state");
-            if (s["scene"] == scene && s["fade"] == false && s["state"] == state) return s;
-            game.send("frames 5");
-        }
-        ADD_FAILURE() << "never " << scene << " " << state;
-        return Json::object();
     }
 
     fs::path dir;

@@ -11,7 +11,13 @@
 
 #include "app/game_process.h"
 #include "app/live_game.h"
+#include "app/window_steps.h"
 #include "platform/sqlite_prefs.h"
+
+using test_support::Button;
+using test_support::Top;
+using test_support::WaitFor;
+using test_support::WaitForWindow;
 
 namespace {
 
@@ -88,35 +94,6 @@ protected:
         if (!FocusOn(game, part)) return;
         game.send("key enter");
         game.send("frames " + std::to_string(frames));
-    }
-    static Json Top(LiveGame& game) {
-        const Json w = game.send("windows");
-        return w["windows"].empty() ? Json::object() : w["windows"][0];
-    }
-    static Json WaitForWindow(LiveGame& game, const std::string& kind) {
-        for (int i = 0; i < 80; ++i) {
-            const Json w = Top(game);
-            if (w.value("kind", "") == kind) return w;
-            game.send("frames 5");
-        }
-        ADD_FAILURE() << "no " << kind << " window";
-        return Json::object();
-    }
-    static std::string Button(const Json& window, const std::string& label) {
-        for (const Json& b : window.value("buttons", Json::array())) {
-            if (b["label"] == label) return b["path"];
-        }
-        ADD_FAILURE() << "no button '" << label << "' in " << window.dump();
-        return "?";
-    }
-    static Json WaitFor(LiveGame& game, const std::string& scene, const std::string& state) {
-        for (int i = 0; i < 150; ++i) {
-            const Json s = game.send("state");
-            if (s["scene"] == scene && s["fade"] == false && s["state"] == state) return s;
-            game.send("frames 5");
-        }
-        ADD_FAILURE() << "never " << scene << " " << state;
-        return Json::object();
     }
 
     fs::path dir;

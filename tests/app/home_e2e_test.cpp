@@ -9,6 +9,12 @@
 #include "app/game_process.h"
 #include "app/first_play.h"
 #include "app/live_game.h"
+#include "app/window_steps.h"
+
+using test_support::Button;
+using test_support::Top;
+using test_support::WaitFor;
+using test_support::WaitForWindow;
 
 namespace {
 
@@ -23,40 +29,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    static Json Top(test_support::LiveGame& game) {
-        const Json w = game.send("windows");
-        return w["windows"].empty() ? Json::object() : w["windows"][0];
-    }
-    // Waits (a few frames at a time) until the top window is of `kind`; its description.
-    static Json WaitForWindow(test_support::LiveGame& game, const std::string& kind) {
-        for (int i = 0; i < 80; ++i) {
-            const Json w = Top(game);
-            if (w.value("kind", "") == kind) return w;
-            game.send("frames 5");
-        }
-        ADD_FAILURE() << "no " << kind << " window";
-        return Json::object();
-    }
-    static std::string Button(const Json& window, const std::string& label) {
-        for (const Json& b : window.value("buttons", Json::array())) {
-            if (b["label"] == label) return b["path"];
-        }
-        ADD_FAILURE() << "no button '" << label << "' in " << window.dump();
-        return "";
-    }
     static void Tap(test_support::LiveGame& game, const std::string& path) {
         EXPECT_EQ(game.send("tap " + path)["ok"], true) << path;
         game.send("frames 3");
-    }
-    // Waits until the scene is up and uncovered, and home (when it is home) has reached `step`.
-    static Json WaitFor(test_support::LiveGame& game, const std::string& scene, const std::string& step = "") {
-        for (int i = 0; i < 120; ++i) {
-            const Json s = game.send("state");
-            if (s["scene"] == scene && s["fade"] == false && (step.empty() || s["state"] == step)) return s;
-            game.send("frames 5");
-        }
-        ADD_FAILURE() << "never reached " << scene << " " << step;
-        return Json::object();
     }
 
     fs::path dir;

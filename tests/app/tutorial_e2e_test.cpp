@@ -26,44 +26,31 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Answers the boot's two questions (the terms, the country) as a player would.
-    static void Agree(test_support::LiveGame& game) {
+    // Answers the boot's two questions (the terms, the country) as a player would: with a tap, or
+    // from the keyboard (Tab to the button, Enter).
+    static void Agree(test_support::LiveGame& game, bool byKeys = false) {
         for (const auto& [kind, label] : {std::pair{"KIYAKU", "I agree"}, std::pair{"GDPRAge", "OK"}}) {
-            bool tapped = false;
-            for (int i = 0; i < 60 && !tapped; ++i) {
-                const Json w = game.send("windows");
-                if (!w["windows"].empty() && w["windows"][0]["kind"] == kind) {
-                    for (const Json& b : w["windows"][0].value("buttons", Json::array())) {
-                        if (b["label"] == label) {
-                            game.send("tap " + b["path"].get<std::string>());
-                            tapped = true;
-                        }
-                    }
-                }
-                game.send("frames 5");
-            }
-            EXPECT_TRUE(tapped) << kind;
-        }
-    }
-    // The first start's questions answered from the keyboard: Tab to the button, Enter.
-    static void AgreeByKeys(test_support::LiveGame& game) {
-        for (const auto& [kind, label] : {std::pair{"KIYAKU", "I agree"}, std::pair{"GDPRAge", "OK"}}) {
-            bool pressed = false;
-            for (int i = 0; i < 60 && !pressed; ++i) {
+            bool answered = false;
+            for (int i = 0; i < 60 && !answered; ++i) {
                 const Json w = game.send("windows");
                 if (!w["windows"].empty() && w["windows"][0]["kind"] == kind) {
                     for (const Json& b : w["windows"][0].value("buttons", Json::array())) {
                         if (b["label"] != label) continue;
-                        for (int t = 0; t < 20 && game.send("focus").value("focus", "") != b["path"]; ++t)
-                            game.send("key tab");
-                        ASSERT_EQ(game.send("focus").value("focus", ""), b["path"]) << kind;
-                        game.send("key enter");
-                        pressed = true;
+                        const std::string path = b["path"].get<std::string>();
+                        if (byKeys) {
+                            for (int t = 0; t < 20 && game.send("focus").value("focus", "") != path; ++t)
+                                game.send("key tab");
+                            ASSERT_EQ(game.send("focus").value("focus", ""), path) << kind;
+                            game.send("key enter");
+                        } else {
+                            game.send("tap " + path);
+                        }
+                        answered = true;
                     }
                 }
                 game.send("frames 5");
             }
-            EXPECT_TRUE(pressed) << kind;
+            EXPECT_TRUE(answered) << kind;
         }
     }
     static std::vector<int> Board(const std::vector<std::pair<int, int>>& cells) {
@@ -187,7 +174,7 @@ TEST_F(TutorialE2E, TheKeyboardAloneTakesANewPlayerThroughTheTutorial) {
     {
         test_support::LiveGame game(save, {"--lang", "en", "--seed", "2"}, dir / "err.txt");
         ASSERT_TRUE(game.running());
-        AgreeByKeys(game);
+        Agree(game, /*byKeys=*/true);
         for (const test_support::TutorialInput& input : test_support::TutorialKeyInputs()) {
             if (std::string(input.waitFor) == "SCREEN_RELEASE") continue;
             test_support::WaitForState(game, input.waitFor);

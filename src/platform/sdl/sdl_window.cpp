@@ -162,14 +162,12 @@ void SdlWindow::present_picture(const SDL_Surface* picture) {
     showing_picture_ = true;
 }
 
-bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::string& error) {
-    draw_frame(list);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, SDL_PIXELFORMAT_ARGB8888);
+bool SdlWindow::read_png(int w, int h, const std::string& path, std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = std::string("cannot create the picture: ") + SDL_GetError();
         return false;
     }
-    // With the viewport on the game area, reading "everything" reads just that area.
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) {
         error = std::string("cannot read the screen: ") + SDL_GetError();
@@ -180,6 +178,12 @@ bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::str
     return ok;
 }
 
+bool SdlWindow::save_png(const DrawList& list, const std::string& path, std::string& error) {
+    draw_frame(list);
+    // With the viewport on the game area, reading "everything" reads just that area.
+    return read_png(area_.w, area_.h, path, error);
+}
+
 bool SdlWindow::screenshot(const std::string& path, std::string& error) {
     if (!showing_picture_) return save_png(last_, path, error);
     // The picture as shown: drawn again (the back buffer's content is undefined after a present).
@@ -188,19 +192,7 @@ bool SdlWindow::screenshot(const std::string& path, std::string& error) {
     SDL_RenderClear(renderer_);
     const SDL_Rect to = letterbox(drawable_, picture_size_);
     if (picture_) SDL_RenderCopy(renderer_, picture_, nullptr, &to);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, drawable_.w, drawable_.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        error = std::string("cannot create the picture: ") + SDL_GetError();
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    if (!ok) {
-        error = std::string("cannot read the screen: ") + SDL_GetError();
-    } else {
-        ok = write_png(s, path, error);
-    }
-    SDL_FreeSurface(s);
-    return ok;
+    return read_png(drawable_.w, drawable_.h, path, error);
 }
 
 void SdlWindow::toggle_fullscreen() {

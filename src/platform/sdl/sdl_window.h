@@ -72,6 +72,8 @@ public:
 
 private:
     void update_area();
+    // Reads w x h pixels of the renderer's viewport into a PNG.
+    bool read_png(int w, int h, const std::string& path, std::string& error);
     void draw_frame(const DrawList& list);
     void set_paused(bool paused);
     Vec2 window_point_to_game(float x, float y) const;

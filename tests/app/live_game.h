@@ -17,37 +17,47 @@
 
 namespace test_support {
 
+// Starts `binary` headless on `save` with extra arguments, driven by its standard input (`to`) and
+// answering on its standard output (`from`); its error output goes to err_file. The child's pid,
+// or -1 when no process could be started.
+inline pid_t SpawnScripted(const std::filesystem::path& binary, const std::filesystem::path& save,
+                           const std::vector<std::string>& extra, const std::filesystem::path& err_file, int& to,
+                           int& from) {
+    ::signal(SIGPIPE, SIG_IGN);  // a game that has gone must not take the test with it
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (err >= 0) ::dup2(err, 2);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<std::string> args = {binary.string(), "--headless", "--save", save.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--script");
+        args.push_back("-");
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    to = in[1];
+    from = out[0];
+    return pid;
+}
+
 class LiveGame {
 public:
     // Starts the game headless on save, with extra arguments; its error output goes to err_file.
     LiveGame(const std::filesystem::path& save, const std::vector<std::string>& extra,
              const std::filesystem::path& err_file) {
-        ::signal(SIGPIPE, SIG_IGN);  // a game that has gone must not take the test with it
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (err >= 0) ::dup2(err, 2);
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            std::vector<std::string> args = {QUILLORY_BINARY, "--headless", "--save", save.string()};
-            args.insert(args.end(), extra.begin(), extra.end());
-            args.push_back("--script");
-            args.push_back("-");
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
+        pid_ = SpawnScripted(QUILLORY_BINARY, save, extra, err_file, to_, from_);
     }
     ~LiveGame() { kill(); }
     LiveGame(const LiveGame&) = delete;

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "app/live_game.h"
+
 namespace soak {
 
 using Json = nlohmann::json;
@@ -88,32 +90,7 @@ struct Outcome {
 class Child {
 public:
     Child(const fs::path& binary, const fs::path& save, const std::vector<std::string>& extra, const fs::path& err) {
-        ::signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (e >= 0) ::dup2(e, 2);
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            std::vector<std::string> args = {binary.string(), "--headless", "--save", save.string()};
-            args.insert(args.end(), extra.begin(), extra.end());
-            args.push_back("--script");
-            args.push_back("-");
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
+        pid_ = test_support::SpawnScripted(binary, save, extra, err, to_, from_);
     }
     ~Child() { kill(); }
     Child(const Child&) = delete;

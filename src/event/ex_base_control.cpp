@@ -402,6 +402,10 @@ void scr_02_10_ExBaseControl::Settle() {
     if (IconGrade(score) > hub->GetRefileIconType()) hub->SetRefileIconType(IconGrade(score));
     hub->RefileStageSave();
     hub->Save();
+    ShowSettlement(board);
+}
+
+void scr_02_10_ExBaseControl::ShowSettlement(scr_02_10_ExPnlManager* board) {
     rt::Handle<scr_02_10_ExBaseControl> self(this);
     if (scr_02_00_FieldResultControl* result = Result()) {
         result->m_MoviePlayCallBack = [self] {
@@ -679,15 +683,7 @@ void scr_02_10_ExAdvControl::Settle() {
     m_ResultGrade = DisplayScore() >= m_ResScoreChangeNum ? 1 : 0;
     hub->AdventSave(m_AdventType);
     hub->Save();
-    rt::Handle<scr_02_10_ExBaseControl> self(this);
-    if (scr_02_00_FieldResultControl* result = Result()) {
-        result->m_MoviePlayCallBack = [self] {
-            if (auto* c = self.get()) c->ResCountStart();
-        };
-        result->CallEndSprite(true, static_cast<scr_02_00_FieldResultControl::eOKAWARI_LIST>(m_ResultGrade));
-    }
-    if (board) board->SetPnlDelOrder();
-    if (!Result()) ResCountStart();
+    ShowSettlement(board);
 }
 
 void scr_02_10_ExAdvControl::ResCountStart() {

@@ -112,6 +112,9 @@ protected:
     virtual void StepResetting();
     virtual void StepBoostEnd();
     virtual void Settle();
+    // After the settlement is booked: the result's grade shown, then the count (at once without a
+    // result display); the board's panels go in their clearing order.
+    void ShowSettlement(scr_02_10_ExPnlManager* board);
     // The new panels of the RANK11 panels made in the move that has just ended.
     virtual void AddRankMaxPanels();
     void OpenNoMove();

@@ -53,6 +53,24 @@ protected:
             EXPECT_TRUE(answered) << kind;
         }
     }
+    // Waits for home after the tutorial's movies, then quits the game.
+    static void QuitAtHome(test_support::LiveGame& game) {
+        Json s;
+        for (int i = 0; i < 200; ++i) {
+            s = game.send("state");
+            if (s["scene"] == "scn_01_00_home") break;
+            game.send("frames 10");
+        }
+        EXPECT_EQ(s["scene"], "scn_01_00_home");
+        game.send("quit");
+        EXPECT_EQ(game.finish(), 0);
+    }
+    void ExpectTutorialCleared() const {
+        rt::PrefsOpenReport report;
+        auto store = rt::SqlitePrefs::open(save.string(), report);
+        ASSERT_TRUE(store) << report.message;
+        EXPECT_EQ(store->get_int("IsTutoClear", 0), 1);
+    }
     static std::vector<int> Board(const std::vector<std::pair<int, int>>& cells) {
         std::vector<int> out(16, 0);
         for (const auto& [cell, level] : cells)
@@ -137,21 +155,9 @@ TEST_F(TutorialE2E, ANewPlayerIsTakenThroughTheTutorialOnceThenGoesHome) {
         const Json last = test_support::WaitForState(game, "MOVIE_WAIT");
         EXPECT_EQ(last["cells"], Board({{0, 4}, {4, 1}})) << "the last Up makes the RANK4 on cell 0";
         // The clear movie, the opening movie, then home.
-        Json s;
-        for (int i = 0; i < 200; ++i) {
-            s = game.send("state");
-            if (s["scene"] == "scn_01_00_home") break;
-            game.send("frames 10");
-        }
-        EXPECT_EQ(s["scene"], "scn_01_00_home");
-        game.send("quit");
-        EXPECT_EQ(game.finish(), 0);
+        QuitAtHome(game);
     }
-    rt::PrefsOpenReport report;
-    auto store = rt::SqlitePrefs::open(save.string(), report);
-    ASSERT_TRUE(store) << report.message;
-    EXPECT_EQ(store->get_int("IsTutoClear", 0), 1);
-    store.reset();
+    ExpectTutorialCleared();
 
     // The next start goes from the logo to home.
     test_support::LiveGame again(save, {"--lang", "en"}, dir / "err2.txt");
@@ -206,20 +212,9 @@ TEST_F(TutorialE2E, TheKeyboardAloneTakesANewPlayerThroughTheTutorial) {
         }
         const Json last = test_support::WaitForState(game, "MOVIE_WAIT");
         EXPECT_EQ(last["cells"], Board({{0, 4}, {4, 1}}));
-        Json s;
-        for (int i = 0; i < 200; ++i) {
-            s = game.send("state");
-            if (s["scene"] == "scn_01_00_home") break;
-            game.send("frames 10");
-        }
-        EXPECT_EQ(s["scene"], "scn_01_00_home");
-        game.send("quit");
-        EXPECT_EQ(game.finish(), 0);
+        QuitAtHome(game);
     }
-    rt::PrefsOpenReport report;
-    auto store = rt::SqlitePrefs::open(save.string(), report);
-    ASSERT_TRUE(store) << report.message;
-    EXPECT_EQ(store->get_int("IsTutoClear", 0), 1);
+    ExpectTutorialCleared();
 }
 
 }  // namespace
